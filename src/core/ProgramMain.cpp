@@ -1,0 +1,3 @@
+#include "core/ProgramMain.h"
+
+int ProgramMain() { return 0; }
