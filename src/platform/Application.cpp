@@ -1,0 +1,131 @@
+#include "platform/Application.h"
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+void Timer::SetEnabled(bool on)
+{
+    if (on && !enabled_)
+        startedAt_ = GetClock().TickCount();
+    enabled_ = on;
+}
+
+Application& GetApplication()
+{
+    static Application app;
+    return app;
+}
+
+void Application::Run()
+{
+    while (Step()) {
+    }
+}
+
+void Application::Dispatch(const Event& e)
+{
+    switch (e.type) {
+    case Event::Type::KeyDown:
+        if (onKeyDown)
+            Guard([&] { onKeyDown(e.key); });
+        break;
+    case Event::Type::KeyUp:
+        if (onKeyUp)
+            Guard([&] { onKeyUp(e.key); });
+        break;
+    case Event::Type::MouseMotion:
+        mouse.AddMotion(e.dx, e.dy);
+        if (onMouseMove)
+            Guard([&] { onMouseMove(e.x, e.y); });
+        break;
+    case Event::Type::MouseButton:
+        mouse.SetButton(e.button, e.down);
+        if (onMouseButton)
+            Guard([&] { onMouseButton(e.button, e.down, e.x, e.y); });
+        break;
+    case Event::Type::Close:
+        if (onClose)
+            Guard(onClose);
+        else
+            closed_ = true;
+        break;
+    case Event::Type::FocusGained:
+        active_ = true;
+        mouse.SetActive(true);
+        break;
+    case Event::Type::FocusLost:
+        active_ = false;
+        mouse.SetActive(false);
+        break;
+    }
+}
+
+bool Application::Step()
+{
+    Backend& backend = GetBackend();
+    Event e;
+    while (!closed_ && backend.PollEvent(e))
+        Dispatch(e);
+    if (closed_)
+        return false;
+
+    // Interval timers. A handler may switch timers on and off; only those enabled when their
+    // turn comes fire.
+    const std::uint32_t now = GetClock().TickCount();
+    std::uint32_t wait = 100;
+    for (std::size_t i = 0; i < timers_.size() && !closed_; ++i) {
+        Timer* t = timers_[i];
+        if (!t->enabled_ || t->interval == 0 || (t->activeOnly && !active_))
+            continue;
+        const std::uint32_t since = now - t->startedAt_;
+        if (since >= t->interval) {
+            t->startedAt_ = now;
+            if (t->onTimer)
+                Guard(t->onTimer);
+        } else if (t->interval - since < wait) {
+            wait = t->interval - since;
+        }
+    }
+    if (closed_)
+        return false;
+
+    // The idle timers: frames back to back while the application is active.
+    bool ranIdle = false;
+    for (std::size_t i = 0; i < timers_.size() && !closed_; ++i) {
+        Timer* t = timers_[i];
+        if (t->enabled_ && t->interval == 0 && (active_ || !t->activeOnly) && t->onTimer) {
+            Guard(t->onTimer);
+            ranIdle = true;
+        }
+    }
+    if (closed_)
+        return false;
+    if (!ranIdle)
+        backend.WaitEvent(wait);
+    return true;
+}
+
+void Application::ShowException(const std::exception& e)
+{
+    std::string message = e.what();
+    if (message.empty() || message.back() != '.')
+        message += '.';
+    GetBackend().ShowErrorBox(title, message);
+}
+
+void Application::Guard(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+MessageResult Application::MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons)
+{
+    return GetBackend().ShowMessageBox(caption, text, buttons);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Mouse.h"
+
+namespace platform {
+
+// A timer that calls its handler every `interval` ms while enabled. Interval 0 makes it the
+// idle timer: it runs on every pass of the message loop while the application is active.
+class Timer {
+public:
+    std::uint32_t interval = 0;
+    bool activeOnly = false;  // stops while another program has the focus
+    std::function<void()> onTimer;
+
+    void SetEnabled(bool on);
+    bool Enabled() const { return enabled_; }
+
+private:
+    friend class Application;
+    bool enabled_ = false;
+    std::uint32_t startedAt_ = 0;  // tick count of the last start or firing
+};
+
+// The application object: title, message loop, timers, error box and modal message boxes.
+class Application {
+public:
+    std::string title;
+    Mouse mouse;
+    // The window's event handlers.
+    std::function<void(int key)> onKeyDown, onKeyUp;
+    std::function<void(int button, bool down, int x, int y)> onMouseButton;
+    std::function<void(int x, int y)> onMouseMove;
+    std::function<void()> onClose;  // the window's close button
+
+    void AddTimer(Timer* timer) { timers_.push_back(timer); }
+
+    // Runs until the main window closes.
+    void Run();
+    // One pass of the loop: drain the events, fire due timers, run one idle frame or wait.
+    // Returns false once the window has closed.
+    bool Step();
+    void Close() { closed_ = true; }
+    bool Closed() const { return closed_; }
+    bool Active() const { return active_; }
+
+    // The error box for an error that nothing caught: the title as caption and the message with
+    // a full stop added when it has none.
+    void ShowException(const std::exception& e);
+    // Runs a handler the way the message loop runs every handler: an error ends the handler and
+    // shows the error box.
+    void Guard(const std::function<void()>& handler);
+    MessageResult MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons);
+
+private:
+    void Dispatch(const Event& e);
+
+    std::vector<Timer*> timers_;
+    bool closed_ = false;
+    bool active_ = true;
+};
+
+Application& GetApplication();
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace platform {
+
+class Mixer;
+
+struct Event {
+    enum class Type { KeyDown, KeyUp, MouseMotion, MouseButton, Close, FocusGained, FocusLost };
+    Type type = Type::Close;
+    int key = 0;            // virtual-key code (KeyDown, KeyUp)
+    int dx = 0, dy = 0;     // relative motion (MouseMotion)
+    int x = 0, y = 0;       // pointer position in display pixels (MouseMotion, MouseButton)
+    int button = 0;         // 0 left, 1 right, 2 middle, 3 fourth (MouseButton)
+    bool down = false;      // MouseButton
+};
+
+enum class BorderStyle { Dialog, None, Single };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageResult { Ok, Yes, No, Cancel };
+
+// What the application needs of the machine: a window, a way to show a 16-bit frame, events,
+// dialogs and a sound output. The SDL backend is the real program; the headless one runs tests.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void CreateWindow(const std::string& caption, int clientWidth, int clientHeight) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetBorderStyle(BorderStyle style) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void DestroyWindow() = 0;
+
+    // Makes the window show frames of width x height, full screen or in the window; throws
+    // EGameError when it cannot.
+    virtual void OpenDisplay(bool fullScreen, int width, int height) = 0;
+    virtual void CloseDisplay() = 0;
+    virtual void Present(const Surface& frame) = 0;
+    virtual void SetCursorVisible(bool visible) = 0;
+    // Holds and hides the pointer so that motion never stops at the screen's edge.
+    virtual void SetRelativeMouse(bool on) = 0;
+
+    virtual bool PollEvent(Event& event) = 0;
+    // Waits until an event arrives or timeoutMs has passed.
+    virtual void WaitEvent(std::uint32_t timeoutMs) = 0;
+
+    virtual void ShowErrorBox(const std::string& caption, const std::string& message) = 0;
+    virtual MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
+                                         MessageButtons buttons) = 0;
+
+    // Opens the sound output at 44100 Hz, 16 bits, stereo; throws EGameError when there is none.
+    virtual std::unique_ptr<Mixer> OpenMixer() = 0;
+};
+
+Backend& GetBackend();
+void SetBackend(Backend* backend);
+
+}  // namespace platform

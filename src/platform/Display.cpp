@@ -1,0 +1,44 @@
+#include "platform/Display.h"
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+void Display::Initialize()
+{
+    if (initialized_)
+        Finalize();
+    const int w = fullScreen ? ScreenWidth : controlWidth;
+    const int h = fullScreen ? ScreenHeight : controlHeight;
+    GetBackend().OpenDisplay(fullScreen, w, h);
+    isFullScreen_ = fullScreen;
+    back_.Resize(w, h);
+    front_.Resize(w, h);
+    initialized_ = true;
+    if (onInitialize)
+        onInitialize();
+}
+
+void Display::Finalize()
+{
+    if (!initialized_)
+        return;
+    if (onFinalize)
+        onFinalize();
+    initialized_ = false;
+    GetBackend().CloseDisplay();
+}
+
+void Display::Flip()
+{
+    if (!initialized_)
+        return;
+    if (isFullScreen_) {
+        back_.Swap(front_);
+        GetBackend().Present(front_);
+    } else {
+        GetBackend().Present(back_);
+    }
+}
+
+}  // namespace platform

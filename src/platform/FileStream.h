@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr std::string_view CannotOpenFileText = "Cannot open file %s";
+inline constexpr std::string_view CannotCreateFileText = "Cannot create file %s";
+inline constexpr std::string_view CannotReadFileText = "Cannot read file %s";
+inline constexpr std::string_view CannotOpenFolderText = "Cannot open folder %s";
+
+// A file opened for raw block reads or writes. Closing happens with the object.
+class FileStream {
+public:
+    // Only regular files open; anything else (a folder, a pipe) raises "Cannot open file %s".
+    static FileStream OpenRead(const std::filesystem::path& path);
+    // Creates the file, or empties it when it exists; failure raises "Cannot create file %s".
+    static FileStream Create(const std::filesystem::path& path);
+
+    FileStream(FileStream&& other) noexcept;
+    FileStream& operator=(FileStream&& other) noexcept;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    ~FileStream();
+
+    // Reads up to count bytes, continuing where the last read stopped. A file that ends first
+    // gives fewer bytes; a device error raises "Cannot read file %s".
+    std::size_t Read(void* buffer, std::size_t count);
+    // Writes up to count bytes and returns how many were stored (fewer on a full disk).
+    std::size_t Write(const void* buffer, std::size_t count);
+    void Close();
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    FileStream(int fd, std::filesystem::path path);
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+// True when a regular file (not a folder) exists at the path.
+bool FileExists(const std::filesystem::path& path);
+
+// The names of the regular, non-hidden files in the folder whose names match the mask ('*' any
+// run, '?' any one character, letters ignoring case), sorted by name ignoring case. A folder
+// that cannot be read raises "Cannot open folder %s".
+std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view mask);
+
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// Replaces the file's contents with data so that the old file stays whole unless the new one
+// was written completely: the data goes to a temporary file in the same folder, is flushed to
+// the disk and renamed over the old file. Any failure removes the temporary file and raises
+// "Cannot create file %s" with the path. A read-only file is not replaced.
+void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "platform/Picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/GameError.h"
+
+namespace platform {
+
+Picture::Picture(std::string name, Surface pixels, int patternWidth, int patternHeight, bool transparent,
+                 Pixel colourKey)
+    : name_(std::move(name)), pixels_(std::move(pixels)), patternWidth_(patternWidth),
+      patternHeight_(patternHeight), transparent_(transparent), colourKey_(colourKey)
+{
+    if (patternWidth_ <= 0 || patternHeight_ <= 0) {
+        patternWidth_ = pixels_.Width();
+        patternHeight_ = pixels_.Height();
+    }
+    columns_ = patternWidth_ > 0 ? pixels_.Width() / patternWidth_ : 0;
+    rows_ = patternHeight_ > 0 ? pixels_.Height() / patternHeight_ : 0;
+}
+
+Rect Picture::PatternRect(int pattern) const
+{
+    if (pattern < 0 || pattern >= PatternCount())
+        return {};
+    int x = (pattern % columns_) * patternWidth_;
+    int y = (pattern / columns_) * patternHeight_;
+    return {x, y, x + patternWidth_, y + patternHeight_};
+}
+
+void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
+{
+    // Cut the source at the picture and the destination at its own edges.
+    Rect s = Intersect(src, pixels_.Bounds());
+    x += s.left - src.left;
+    y += s.top - src.top;
+    Rect d{x, y, x + s.Width(), y + s.Height()};
+    Rect c = Intersect(d, dst.Bounds());
+    if (c.Empty())
+        return;
+    int sx = s.left + (c.left - d.left);
+    int sy = s.top + (c.top - d.top);
+    int w = c.Width();
+    for (int row = 0; row < c.Height(); ++row) {
+        const Pixel* in = pixels_.Row(sy + row) + sx;
+        Pixel* out = dst.Row(c.top + row) + c.left;
+        if (!transparent_) {
+            std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Pixel));
+        } else {
+            const Pixel key = colourKey_;
+            for (int i = 0; i < w; ++i)
+                if (in[i] != key)
+                    out[i] = in[i];
+        }
+    }
+}
+
+void Picture::Draw(Surface& dst, int x, int y, int pattern) const
+{
+    Rect src = PatternRect(pattern);
+    if (!src.Empty())
+        Blit(dst, x, y, src);
+}
+
+void Picture::DrawPart(Surface& dst, int x, int y, const Rect& part, int pattern) const
+{
+    Rect p = PatternRect(pattern);
+    if (p.Empty())
+        return;
+    Rect src{p.left + part.left, p.top + part.top, p.left + part.right, p.top + part.bottom};
+    src = Intersect(src, p);
+    if (src.Empty())
+        return;
+    Blit(dst, x + (src.left - p.left - part.left), y + (src.top - p.top - part.top), src);
+}
+
+void Picture::StretchDraw(Surface& dst, const Rect& dest, int pattern) const
+{
+    Rect p = PatternRect(pattern);
+    if (p.Empty() || dest.Empty())
+        return;
+    Rect c = Intersect(dest, dst.Bounds());
+    const int dw = dest.Width(), dh = dest.Height();
+    for (int y = c.top; y < c.bottom; ++y) {
+        int sy = p.top + static_cast<int>((static_cast<std::int64_t>(y - dest.top) * p.Height()) / dh);
+        const Pixel* in = pixels_.Row(sy);
+        Pixel* out = dst.Row(y);
+        for (int x = c.left; x < c.right; ++x) {
+            int sx = p.left + static_cast<int>((static_cast<std::int64_t>(x - dest.left) * p.Width()) / dw);
+            Pixel v = in[sx];
+            if (!transparent_ || v != colourKey_)
+                out[x] = v;
+        }
+    }
+}
+
+void Picture::DrawRotate(Surface& dst, int centreX, int centreY, int width, int height, int pattern,
+                         double angle256) const
+{
+    Rect p = PatternRect(pattern);
+    if (p.Empty() || width <= 0 || height <= 0)
+        return;
+    const double a = angle256 * (2.0 * 3.14159265358979323846 / 256.0);
+    const double cs = std::cos(a), sn = std::sin(a);
+    // The turned rectangle fits in a square of its diagonal.
+    const int reach = static_cast<int>(std::ceil(std::sqrt(double(width) * width + double(height) * height) / 2)) + 1;
+    Rect box = Intersect({centreX - reach, centreY - reach, centreX + reach, centreY + reach}, dst.Bounds());
+    const double sxScale = double(p.Width()) / width, syScale = double(p.Height()) / height;
+    for (int y = box.top; y < box.bottom; ++y) {
+        Pixel* out = dst.Row(y);
+        const double dy = y + 0.5 - centreY;
+        for (int x = box.left; x < box.right; ++x) {
+            const double dx = x + 0.5 - centreX;
+            // Undo the turn to find where this pixel came from in the unturned picture.
+            const double ux = dx * cs + dy * sn + width / 2.0;
+            const double uy = -dx * sn + dy * cs + height / 2.0;
+            if (ux < 0 || uy < 0 || ux >= width || uy >= height)
+                continue;
+            int sx = p.left + std::min(p.Width() - 1, static_cast<int>(ux * sxScale));
+            int sy = p.top + std::min(p.Height() - 1, static_cast<int>(uy * syScale));
+            Pixel v = pixels_.Row(sy)[sx];
+            if (!transparent_ || v != colourKey_)
+                out[x] = v;
+        }
+    }
+}
+
+namespace {
+
+std::uint32_t Read32(std::span<const unsigned char> b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+std::uint16_t Read16(std::span<const unsigned char> b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+}  // namespace
+
+Surface DecodeBmp(std::span<const unsigned char> b, std::string_view name)
+{
+    auto broken = [&] { return EGameError(FormatMessage("Picture '%s' is not a readable bitmap", name)); };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M')
+        throw broken();
+    const std::uint32_t dataOffset = Read32(b, 10);
+    const std::uint32_t headerSize = Read32(b, 14);
+    const std::int32_t width = static_cast<std::int32_t>(Read32(b, 18));
+    std::int32_t height = static_cast<std::int32_t>(Read32(b, 22));
+    const int bits = Read16(b, 28);
+    const std::uint32_t compression = Read32(b, 30);
+    std::uint32_t colours = Read32(b, 46);
+    const bool topDown = height < 0;
+    if (topDown)
+        height = -height;
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || compression != 0 ||
+        (bits != 8 && bits != 24))
+        throw broken();
+    if (bits == 8 && colours == 0)
+        colours = 256;
+    const std::size_t paletteAt = 14 + headerSize;
+    const std::size_t stride = ((static_cast<std::size_t>(width) * bits / 8) + 3) & ~std::size_t(3);
+    if (dataOffset + stride * height > b.size() || (bits == 8 && paletteAt + colours * 4 > b.size()))
+        throw broken();
+    Pixel palette[256] = {};
+    for (std::uint32_t i = 0; i < colours && i < 256 && bits == 8; ++i) {
+        const std::size_t at = paletteAt + i * 4;
+        palette[i] = RGB565(b[at + 2], b[at + 1], b[at]);
+    }
+    Surface s(width, height);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* in = b.data() + dataOffset + stride * row;
+        Pixel* out = s.Row(topDown ? row : height - 1 - row);
+        for (int x = 0; x < width; ++x)
+            out[x] = bits == 8 ? palette[in[x]] : RGB565(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
+    }
+    return s;
+}
+
+void PictureList::Add(std::unique_ptr<Picture> picture) { items_.push_back(std::move(picture)); }
+
+void PictureList::AddBmp(std::string name, std::span<const unsigned char> bmp, int patternWidth,
+                         int patternHeight, bool transparent, std::uint8_t keyRed, std::uint8_t keyGreen,
+                         std::uint8_t keyBlue)
+{
+    Surface pixels = DecodeBmp(bmp, name);
+    Add(std::make_unique<Picture>(std::move(name), std::move(pixels), patternWidth, patternHeight, transparent,
+                                  RGB565(keyRed, keyGreen, keyBlue)));
+}
+
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+Picture* PictureList::TryFind(std::string_view name) const
+{
+    for (const auto& p : items_)
+        if (SameIgnoringCase(p->Name(), name))
+            return p.get();
+    return nullptr;
+}
+
+Picture& PictureList::Find(std::string_view name) const
+{
+    if (Picture* p = TryFind(name))
+        return *p;
+    throw EGameError(FormatMessage("Image '%s' not found", name));
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/Sound.h"
+
+#include <algorithm>
+
+#include "platform/GameError.h"
+
+namespace platform {
+
+void SoundList::Add(std::string name, std::span<const unsigned char> wave, bool looped, int maxPlayingCount)
+{
+    items_.push_back({std::move(name), {wave.begin(), wave.end()}, looped, maxPlayingCount, -1, {}});
+}
+
+void SoundList::Prepare(Mixer* mixer)
+{
+    mixer_ = mixer;
+    for (Item& item : items_) {
+        item.copies.clear();
+        item.sound = mixer ? mixer->Load(item.wave, item.name) : -1;
+    }
+}
+
+namespace {
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+SoundList::Item& SoundList::FindItem(std::string_view name)
+{
+    return const_cast<Item&>(static_cast<const SoundList*>(this)->FindItem(name));
+}
+
+const SoundList::Item& SoundList::FindItem(std::string_view name) const
+{
+    for (const Item& item : items_)
+        if (SameIgnoringCase(item.name, name))
+            return item;
+    throw EGameError(FormatMessage("Wave '%s' not found", name));
+}
+
+void SoundList::Play(std::string_view name)
+{
+    Item& item = FindItem(name);
+    if (!mixer_ || item.sound < 0)
+        return;
+    auto start = [&](Copy& copy) {
+        copy.voice = mixer_->Play(item.sound, item.looped, copy.voice);
+        copy.startedAt = ++starts_;
+    };
+    if (item.looped) {
+        if (item.copies.empty())
+            item.copies.push_back({-1, 0});
+        start(item.copies.front());
+        return;
+    }
+    for (Copy& copy : item.copies)
+        if (!mixer_->IsSounding(copy.voice)) {
+            start(copy);
+            return;
+        }
+    if (item.maxPlayingCount == 0 || static_cast<int>(item.copies.size()) < item.maxPlayingCount) {
+        item.copies.push_back({-1, 0});
+        start(item.copies.back());
+        return;
+    }
+    auto oldest = std::min_element(item.copies.begin(), item.copies.end(),
+                                   [](const Copy& a, const Copy& b) { return a.startedAt < b.startedAt; });
+    start(*oldest);
+}
+
+void SoundList::Stop(std::string_view name)
+{
+    Item& item = FindItem(name);
+    if (!mixer_)
+        return;
+    for (Copy& copy : item.copies)
+        mixer_->Stop(copy.voice);
+}
+
+int SoundList::CopyCount(std::string_view name) const { return static_cast<int>(FindItem(name).copies.size()); }
+
+}  // namespace platform

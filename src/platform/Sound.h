@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The machine's sound output: loaded sounds played on voices that mix by themselves.
+class Mixer {
+public:
+    virtual ~Mixer() = default;
+    // Returns a handle for the sound; throws EGameError when the bytes are no usable WAVE.
+    virtual int Load(std::span<const unsigned char> wave, std::string_view name) = 0;
+    // Starts the sound from its beginning on a new voice, or on `voice` when it is >= 0.
+    // Returns the voice it plays on.
+    virtual int Play(int sound, bool looped, int voice) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsSounding(int voice) = 0;
+};
+
+// The 14 named sounds and the rules for their copies: a looped item restarts its one loop;
+// any other item plays on a copy that is not sounding, makes a new copy while it has fewer than
+// its bound (0 = no bound), and otherwise starts its oldest copy again.
+class SoundList {
+public:
+    void Add(std::string name, std::span<const unsigned char> wave, bool looped, int maxPlayingCount);
+    // Loads every item into the output; without one, items neither play nor stop.
+    void Prepare(Mixer* mixer);
+
+    void Play(std::string_view name);  // throws "Wave '%s' not found"
+    void Stop(std::string_view name);
+    int CopyCount(std::string_view name) const;
+
+private:
+    struct Copy {
+        int voice;
+        std::uint64_t startedAt;  // order of starts, to find the oldest
+    };
+    struct Item {
+        std::string name;
+        std::vector<unsigned char> wave;
+        bool looped;
+        int maxPlayingCount;
+        int sound = -1;
+        std::vector<Copy> copies;
+    };
+    Item& FindItem(std::string_view name);
+    const Item& FindItem(std::string_view name) const;
+
+    std::vector<Item> items_;
+    Mixer* mixer_ = nullptr;
+    std::uint64_t starts_ = 0;
+};
+
+}  // namespace platform

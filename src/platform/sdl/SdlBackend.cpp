@@ -1,0 +1,326 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "platform/GameError.h"
+#include "platform/Sound.h"
+#include "platform/VirtualKeys.h"
+
+namespace platform {
+
+namespace {
+
+class SdlMixer : public Mixer {
+public:
+    ~SdlMixer() override
+    {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_)
+            Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    int Load(std::span<const unsigned char> wave, std::string_view name) override
+    {
+        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!chunk)
+            throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
+        chunks_.push_back(chunk);
+        return static_cast<int>(chunks_.size()) - 1;
+    }
+    int Play(int sound, bool looped, int voice) override
+    {
+        if (voice < 0) {
+            // Every copy of a sound keeps a channel of its own.
+            voice = channels_++;
+            Mix_AllocateChannels(channels_);
+        }
+        Mix_PlayChannel(voice, chunks_[sound], looped ? -1 : 0);
+        return voice;
+    }
+    void Stop(int voice) override
+    {
+        if (voice >= 0)
+            Mix_HaltChannel(voice);
+    }
+    bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
+
+private:
+    std::vector<Mix_Chunk*> chunks_;
+    int channels_ = 0;
+};
+
+}  // namespace
+
+SdlBackend::SdlBackend()
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+        throw EGameError(std::string("The video system could not start: ") + SDL_GetError());
+}
+
+SdlBackend::~SdlBackend()
+{
+    DestroyWindow();
+    SDL_Quit();
+}
+
+void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
+{
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (!window_)
+        throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
+}
+
+void SdlBackend::SetCaption(const std::string& caption)
+{
+    if (window_)
+        SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void SdlBackend::SetBorderStyle(BorderStyle style)
+{
+    if (window_)
+        SDL_SetWindowBordered(window_, style == BorderStyle::None ? SDL_FALSE : SDL_TRUE);
+}
+
+void SdlBackend::SetClientSize(int width, int height)
+{
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void SdlBackend::DestroyWindow()
+{
+    CloseDisplay();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
+{
+    if (!window_)
+        throw EGameError("The display has no window");
+    CloseDisplay();
+    if (fullScreen) {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            throw EGameError(std::string("The screen could not be taken: ") + SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    fullScreen_ = fullScreen;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_)
+        throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_)
+        throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    textureWidth_ = width;
+    textureHeight_ = height;
+}
+
+void SdlBackend::CloseDisplay()
+{
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void SdlBackend::Present(const Surface& frame)
+{
+    if (!renderer_ || !texture_ || frame.Width() != textureWidth_ || frame.Height() != textureHeight_)
+        return;
+    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::SetRelativeMouse(bool on)
+{
+    relative_ = on;
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+int VirtualKeyFromSdl(int k)
+{
+    if (k >= SDLK_a && k <= SDLK_z)
+        return VK_A + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return VK_0 + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
+    default: return 0;
+    }
+}
+
+bool SdlBackend::PollEvent(Event& out)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out = {Event::Type::Close};
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out = {Event::Type::Close};
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out = {Event::Type::FocusGained};
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out = {Event::Type::FocusLost};
+                return true;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            if (vk == 0)
+                break;
+            out = {e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp, vk};
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            out = {Event::Type::MouseMotion};
+            out.dx = e.motion.xrel;
+            out.dy = e.motion.yrel;
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                    : e.button.button == SDL_BUTTON_X1     ? 3
+                                                           : -1;
+            if (b < 0)
+                break;
+            out = {Event::Type::MouseButton};
+            out.button = b;
+            out.down = e.type == SDL_MOUSEBUTTONDOWN;
+            out.x = e.button.x;
+            out.y = e.button.y;
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::WaitEvent(std::uint32_t timeoutMs)
+{
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+}
+
+void SdlBackend::ShowErrorBox(const std::string& caption, const std::string& message)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_);
+}
+
+MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::string& text,
+                                         MessageButtons buttons)
+{
+    std::vector<SDL_MessageBoxButtonData> list;
+    const int enterDefault = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    const int escDefault = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        list = {{enterDefault | escDefault, static_cast<int>(MessageResult::Ok), "OK"}};
+        break;
+    case MessageButtons::YesNo:
+        list = {{enterDefault, static_cast<int>(MessageResult::Yes), "Yes"},
+                {escDefault, static_cast<int>(MessageResult::No), "No"}};
+        break;
+    case MessageButtons::YesNoCancel:
+        list = {{enterDefault, static_cast<int>(MessageResult::Yes), "Yes"},
+                {0, static_cast<int>(MessageResult::No), "No"},
+                {escDefault, static_cast<int>(MessageResult::Cancel), "Cancel"}};
+        break;
+    }
+    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(),
+                            static_cast<int>(list.size()), list.data(), nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        return buttons == MessageButtons::YesNoCancel ? MessageResult::Cancel
+               : buttons == MessageButtons::YesNo     ? MessageResult::No
+                                                      : MessageResult::Ok;
+    return static_cast<MessageResult>(pressed);
+}
+
+std::unique_ptr<Mixer> SdlBackend::OpenMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw EGameError(std::string("No sound output: ") + SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw EGameError("No sound output: " + why);
+    }
+    Mix_AllocateChannels(0);
+    return std::make_unique<SdlMixer>();
+}
+
+}  // namespace platform
