@@ -1,0 +1,135 @@
+#include "frontend/ScoreHandler.h"
+
+#include <algorithm>
+
+#include "platform/FileStream.h"
+#include "platform/GameError.h"
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+using LevelValue = std::int32_t (CScoreHistory::*)(std::int32_t) const;
+
+std::int32_t Best(const CScoreHandler::PlayerList& players, LevelValue value, std::int32_t level)
+{
+    std::int32_t best = 0;
+    for (const auto& player : players)
+        best = std::max(best, ((*player).*value)(level));
+    return best;
+}
+
+void BuildTopList(std::vector<CScoreListElement>& list, const CScoreHandler::PlayerList& players,
+                  LevelValue value, std::int32_t rows, std::int32_t level)
+{
+    list.clear();
+    std::vector<const CScoreHistory*> left;
+    for (const auto& player : players)
+        left.push_back(player.get());
+
+    const auto picks = std::min<std::size_t>(std::max(rows, 0), left.size());
+    for (std::size_t i = 0; i < picks; ++i) {
+        CScoreListElement row;
+        auto picked = left.end();
+        // Strictly greater: among equal values the first in list order wins, and 0 never shows.
+        for (auto it = left.begin(); it != left.end(); ++it) {
+            if (const std::int32_t v = ((**it).*value)(level); v > row.Score) {
+                row = {(*it)->Name, v};
+                picked = it;
+            }
+        }
+        if (picked != left.end())
+            left.erase(picked);
+        list.push_back(std::move(row));
+    }
+    if (rows > 0)
+        list.resize(static_cast<std::size_t>(rows));
+}
+
+}  // namespace
+
+std::string PlayerNameFromFileName(std::string_view fileName)
+{
+    std::string name;
+    for (std::size_t i = 0; i < fileName.size();) {
+        if (SameIgnoringCase(fileName.substr(i, PlayerFileExtension.size()), PlayerFileExtension)) {
+            i += PlayerFileExtension.size();
+        } else {
+            name += fileName[i++];
+        }
+    }
+    return name;
+}
+
+CScoreHandler::CScoreHandler(bool listPlayers)
+{
+    if (listPlayers)
+        LoadPlayers();
+}
+
+CScoreHandler::~CScoreHandler()
+{
+    // Nothing can be reported from here; each profile was already saved when it was made and
+    // after each finished level.
+    for (const auto& player : Players) {
+        try {
+            player->Save();
+        } catch (const EGameError&) {
+        }
+    }
+}
+
+void CScoreHandler::LoadPlayers()
+{
+    // The folder is listed where it stands; the working directory is never changed.
+    for (const std::string& file : platform::ListFiles(PlayersDir, "*.sco"))
+        AddPlayer(PlayerNameFromFileName(file));
+}
+
+bool CScoreHandler::PlayerExists(std::string_view name) const { return FindPlayer(name) != nullptr; }
+
+CScoreHistory* CScoreHandler::FindPlayer(std::string_view name) const
+{
+    for (const auto& player : Players) {
+        if (player->Name == name)
+            return player.get();
+    }
+    return nullptr;
+}
+
+CScoreHistory* CScoreHandler::AddPlayer(const std::string& name)
+{
+    if (PlayerExists(name))
+        return nullptr;
+    auto player = std::make_unique<CScoreHistory>(name);
+    player->Save();
+    Players.push_back(std::move(player));
+    return Players.back().get();
+}
+
+std::int32_t CScoreHandler::BestScore(std::int32_t level) const
+{
+    return Best(Players, &CScoreHistory::GetScore, level);
+}
+
+std::int32_t CScoreHandler::BestTotal(std::int32_t level) const
+{
+    return Best(Players, &CScoreHistory::GetTotal, level);
+}
+
+const std::vector<CScoreListElement>& CScoreHandler::TopScores(std::int32_t rows, std::int32_t level)
+{
+    BuildTopList(TopScoreList, Players, &CScoreHistory::GetScore, rows, level);
+    return TopScoreList;
+}
+
+const std::vector<CScoreListElement>& CScoreHandler::TopTotals(std::int32_t rows, std::int32_t level)
+{
+    BuildTopList(TopTotalList, Players, &CScoreHistory::GetTotal, rows, level);
+    return TopTotalList;
+}

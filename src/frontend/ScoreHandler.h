@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/BuildSwitches.h"
+#include "frontend/ScoreHistory.h"
+
+// One row of a top-ten list.
+struct CScoreListElement {
+    std::string Name = "Nobody";
+    std::int32_t Score = 0;
+
+    bool operator==(const CScoreListElement&) const = default;
+};
+
+// Every player profile of the game, their best scores and the top-ten tables. The current
+// player is the game's pointer to one of these profiles; a profile stays at its address for as
+// long as the handler lives.
+class CScoreHandler {
+public:
+    using PlayerList = std::vector<std::unique_ptr<CScoreHistory>>;
+
+    // Lists the players' files unless the program is the level editor. A missing players'
+    // folder raises "Cannot open folder %s", and a player file that cannot be read or rewritten
+    // raises its file error.
+    explicit CScoreHandler(bool listPlayers = EditorBuild == 0);
+    CScoreHandler(const CScoreHandler&) = delete;
+    CScoreHandler& operator=(const CScoreHandler&) = delete;
+    // Saves every profile, in list order.
+    ~CScoreHandler();
+
+    // Makes a profile for every file Players/*.sco, in name order ignoring case, and rewrites
+    // each file from its profile.
+    void LoadPlayers();
+
+    bool PlayerExists(std::string_view name) const;
+    CScoreHistory* FindPlayer(std::string_view name) const;
+    // Nothing (nullptr) when the name is taken; else the new profile, loaded from its file when
+    // one exists and saved at once. When the save fails the error goes on and no profile is added.
+    CScoreHistory* AddPlayer(const std::string& name);
+    const PlayerList& GetPlayers() const { return Players; }
+
+    std::int32_t BestScore(std::int32_t level) const;
+    std::int32_t BestTotal(std::int32_t level) const;
+
+    // n rows of the best scores (totals) of the level, best first, a player at most once,
+    // filled up with ("Nobody", 0). The list stays valid until the next call of the same kind.
+    const std::vector<CScoreListElement>& TopScores(std::int32_t rows, std::int32_t level);
+    const std::vector<CScoreListElement>& TopTotals(std::int32_t rows, std::int32_t level);
+
+    std::vector<CScoreListElement> TopScoreList;
+    std::vector<CScoreListElement> TopTotalList;
+    PlayerList Players;  // the listed files first, then new players in order of creation
+};
+
+// The player's name of a listed file: every ".sco", in any case and wherever it stands, taken
+// out ("x.sco.sco" gives "x").
+std::string PlayerNameFromFileName(std::string_view fileName);

@@ -1,0 +1,125 @@
+#include "frontend/ScoreHistory.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/FileStream.h"
+#include "platform/GameError.h"
+
+namespace {
+
+void Put32(std::uint8_t* at, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::int32_t Get32(const std::uint8_t* at)
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(at[i]) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+// Totals wrap like the file's 32-bit fields, so the unchecked numbers of a file cannot overflow.
+std::int32_t AddWrapping(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+CScoreHistory::CScoreHistory(std::string name) : Name(std::move(name)) { Load(); }
+
+bool CScoreHistory::NameIsUsableAsFile() const
+{
+    // The game's own names are letters and digits; the Windows separator is refused as well,
+    // since the player file's name came from that system.
+    return Name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+std::filesystem::path CScoreHistory::FilePath() const
+{
+    return std::filesystem::path(PlayersDir) / (Name + std::string(PlayerFileExtension));
+}
+
+CScoreHistory::Image CScoreHistory::ToBytes() const
+{
+    Image image{};
+    Put32(image.data(), LevelsDone);
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        Put32(image.data() + 4 + 8 * i, Entries[i].Score);
+        Put32(image.data() + 8 + 8 * i, Entries[i].Total);
+    }
+    return image;
+}
+
+void CScoreHistory::FromBytes(const Image& image)
+{
+    LevelsDone = Get32(image.data());
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        Entries[i].Score = Get32(image.data() + 4 + 8 * i);
+        Entries[i].Total = Get32(image.data() + 8 + 8 * i);
+    }
+}
+
+void CScoreHistory::Load()
+{
+    if (!NameIsUsableAsFile() || !platform::FileExists(FilePath()))
+        return;
+    // A short file overwrites only the leading bytes it holds.
+    Image image = ToBytes();
+    platform::FileStream::OpenRead(FilePath()).Read(image.data(), image.size());
+    FromBytes(image);
+}
+
+void CScoreHistory::Save() const
+{
+    if (!NameIsUsableAsFile()) {
+        throw EGameError(FormatMessage(platform::CannotCreateFileText,
+                                       std::string(PlayersDir) + "/" + Name +
+                                           std::string(PlayerFileExtension)));
+    }
+    const Image image = ToBytes();
+    platform::SaveFileSafely(FilePath(), image);
+}
+
+void CScoreHistory::StoreScore(std::int32_t score, std::int32_t level)
+{
+    if (!HasEntry(level))
+        return;
+    Entry(level).Score = score;
+    Entry(level).Total = level == 1 ? score : AddWrapping(Entry(level - 1).Total, score);
+    if (level > LevelsDone) {
+        LevelsDone = level;
+        return;
+    }
+    RecomputeTotals(level + 1);
+}
+
+void CScoreHistory::RecordScore(std::int32_t score, std::int32_t level)
+{
+    if (HasEntry(level) && score > Entry(level).Score)
+        StoreScore(score, level);
+}
+
+void CScoreHistory::RecomputeTotals(std::int32_t first)
+{
+    // LevelsDone comes from the file unchecked, so the walk stays within the entries.
+    const std::int32_t last = std::min(LevelsDone, MaxLevels);
+    for (std::int32_t k = std::max(first, 1); k <= last; ++k) {
+        Entry(k).Total = k == 1 ? Entry(k).Score : AddWrapping(Entry(k - 1).Total, Entry(k).Score);
+    }
+}
+
+std::int32_t CScoreHistory::GetScore(std::int32_t level) const
+{
+    return HasEntry(level) ? Entries[level - 1].Score : 0;
+}
+
+std::int32_t CScoreHistory::GetTotal(std::int32_t level) const
+{
+    return HasEntry(level) ? Entries[level - 1].Total : 0;
+}
