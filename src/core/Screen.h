@@ -1,0 +1,176 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Rect.h"
+#include "core/Ticker.h"
+
+namespace platform {
+class Display;
+class Mixer;
+class Mouse;
+class Picture;
+class PictureList;
+class SoundList;
+class Surface;
+}  // namespace platform
+
+constexpr std::int32_t FramesPerSecond = 45;
+constexpr std::int32_t HalfBrightGroup = 11001;
+constexpr std::int32_t KeyCodeCount = 256;
+constexpr std::int32_t KeyQueueSize = 100;
+constexpr std::int32_t FontGlyphs = 40;
+constexpr std::int32_t EmptyGlyph = 39;
+
+// Advance width in pixels of each glyph of the bitmap font: . ? ! A..Z 0..9 and the empty cell.
+inline constexpr std::int8_t FontWidths[FontGlyphs] = {
+    10, 14, 10,                                                                      // . ? !
+    18, 18, 17, 19, 15, 15, 17, 18, 9,  15, 17, 15, 21, 19, 18, 18, 18, 19, 16, 17,  // A..T
+    18, 19, 23, 19, 17, 17,                                                          // U..Z
+    17, 11, 15, 15, 15, 15, 15, 15, 15, 15,                                          // 0..9
+    12,                                                                              // empty
+};
+
+// Keyboard, mouse and frame timing: the lower half of the screen service.
+class CScreenDX {
+public:
+    CScreenDX();
+    virtual ~CScreenDX();
+
+    // Stores the main window's components and opens the sound output (44100 Hz, 16 bits,
+    // stereo); throws when there is no sound output, after the components are stored.
+    void Init(platform::Display* display, platform::PictureList* imageList, platform::SoundList* waveList,
+              platform::Mouse* input);
+
+    void BeginFrame();
+    void Clear();
+    void Fill(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void ClearBoth();
+    std::int32_t MouseDeltaX() const;
+    std::int32_t MouseDeltaY() const;
+    void ClearKeyEdges();
+    void KeyDown(std::uint16_t key);
+    void KeyUp(std::uint16_t key);
+    bool ConsumeKey(std::uint16_t key);
+    void SetKeyRepeat(std::uint16_t key, std::int32_t delay);
+    void ResetKeyRepeat();
+    std::uint8_t ReadQueuedKey();
+    void ClearKeyQueue();
+    bool MouseClicked(std::int32_t button);
+    void PollInput();
+    // The surface the frame is drawn on; nullptr before a display is attached.
+    platform::Surface* BackSurface() const;
+
+    bool KeyPressed[KeyCodeCount] = {};
+    std::int32_t KeyRepeatAt[KeyCodeCount] = {};
+    std::uint8_t KeyQueue[KeyQueueSize] = {};
+    bool MouseLatch[4] = {};
+    std::int32_t KeyQueueRead = 0;
+    std::int32_t KeyQueueWrite = 0;
+    std::uint32_t LastFrameTick = 0;
+    platform::Display* DXDraw = nullptr;
+    std::unique_ptr<platform::Mixer> DXSound;
+    platform::PictureList* ImageList = nullptr;
+    platform::SoundList* WaveList = nullptr;
+    platform::Mouse* DXInput = nullptr;
+    double FrameFactor = 0;
+};
+
+// The one screen, input and sound service: pictures, font, heads-up display, sounds, overlay.
+class CScreen : public CScreenDX {
+public:
+    CScreen();
+
+    // Pictures and drawing.
+    void DrawBall(std::int32_t pattern, std::int32_t x, std::int32_t y);
+    void DrawFallingBall(std::int32_t pattern, std::int32_t x, std::int32_t y);
+    void DrawExplosion(std::int32_t pattern, std::int32_t x, std::int32_t y);
+    void DrawScoreKey(std::uint8_t colour, std::int32_t x, std::int32_t y);
+    void DrawMediumLogo(std::int32_t x, std::int32_t y);
+    void DrawDiamond(std::int32_t frame, std::int32_t row, std::int32_t wx, std::int32_t wy);
+    void DrawKey(std::int32_t frame, std::uint8_t colour, std::int32_t wx, std::int32_t wy);
+    void DrawBattery(std::int32_t pattern, std::int32_t wx, std::int32_t wy);
+    void DrawMushroom(std::int32_t pattern, std::int32_t wx, std::int32_t wy);
+    void DrawGoalFlag(std::int32_t pattern, std::int32_t wx, std::int32_t wy);
+    void DrawPictureClipped(const std::string& name, std::int32_t wx, std::int32_t wy);
+    void DrawClipped(platform::Picture* picture, std::int32_t wx, std::int32_t wy, std::int32_t pattern);
+    void SelectTilePicture(const std::string& name);
+    void DrawTilePart(std::int32_t pattern, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+    void DrawDizzy(std::int32_t x, std::int32_t y, std::int32_t angle0, std::int32_t angle1);
+    void DrawHalfBright();
+    void DrawSplash(std::int32_t percent);
+    void DrawDebugText(const std::string& text);
+    void SetDebugText(const std::string& text);
+    // A picture of the list by name; throws "Image '%s' not found".
+    platform::Picture* FindPicture(const std::string& name);
+
+    // Bitmap font.
+    std::int32_t CharToGlyph(std::uint8_t character) const;
+    void DrawGlyph(std::int32_t glyph, std::int32_t x, std::int32_t y);
+    void SetFontBright(bool bright);
+    void DrawText(const std::string& text, std::int32_t x, std::int32_t y);
+    void DrawTextRight(const std::string& text, std::int32_t xRight, std::int32_t y);
+    void DrawTextCentered(const std::string& text, std::int32_t xCentre, std::int32_t y);
+    std::int32_t TextWidth(const std::string& text) const;
+
+    // Heads-up display.
+    void DrawHUD();
+    void DrawLevel();
+    void DrawScore();
+    void DrawKeys();
+    void DrawHiscores();
+    void DrawEnergy(double energy);
+
+    // Sounds and menu music.
+    void PlaySound(const std::string& name);
+    void StopSound(const std::string& name);
+    void PlaySoundLater(const std::string& name, std::int32_t delay);
+    void MagnetBuzz(bool on);
+    void StopMagnetBuzz();
+    void StartMenuMusic();
+    void StopMenuMusic();
+    void EnterMenuScreen();
+    void ResetPlayScreen();
+
+    // Half-bright overlay.
+    void SetHalfBright(bool on);
+
+    platform::Picture* BallPicture = nullptr;
+    platform::Picture* TilePicture = nullptr;
+    platform::Picture* FontPicture = nullptr;
+    platform::Picture* DiamondPicture = nullptr;
+    platform::Picture* BatteryPicture = nullptr;
+    platform::Picture* MushroomPicture = nullptr;
+    platform::Picture* KeysPicture = nullptr;
+    platform::Picture* GoalFlagPicture = nullptr;
+    TRect ClipRect;
+    bool FontBright = false;
+    bool HalfBrightOn = false;
+    bool MenuMusicOn = false;
+    std::int32_t MagnetBuzzCount = 0;
+    std::string DebugText;
+    std::uint8_t HudFrames = 0;
+};
+
+extern CScreen* GameScreen;
+
+// Plays a sound once a given delay of game time has passed; a child of the game, so it outlives
+// the board and the menus.
+class CSoundLater : public CTicker {
+public:
+    CSoundLater(const std::string& name, std::int32_t delay);
+    void Tick() override;
+
+    std::string SoundName;
+    std::int32_t DueAt = 0;
+};
+
+// Dims everything under the in-game menus with a checkerboard of black pixels.
+class CHalfBrightControl : public CTicker {
+public:
+    CHalfBrightControl();
+    void Tick() override;
+    void Draw() override;
+    void OnGroupMessage(std::int32_t groupId, std::int32_t argument) override;
+};
