@@ -17,6 +17,20 @@ Application& GetApplication()
     return app;
 }
 
+void Application::RemoveTimer(Timer* timer) { std::erase(timers_, timer); }
+
+void Application::Reset()
+{
+    timers_.clear();
+    onKeyDown = onKeyUp = nullptr;
+    onMouseButton = nullptr;
+    onMouseMove = nullptr;
+    onClose = nullptr;
+    mouse = Mouse();
+    closed_ = false;
+    active_ = true;
+}
+
 void Application::Run()
 {
     while (Step()) {

@@ -39,6 +39,9 @@ public:
     std::function<void()> onClose;  // the window's close button
 
     void AddTimer(Timer* timer) { timers_.push_back(timer); }
+    void RemoveTimer(Timer* timer);
+    // Back to a new application's state: no timers, no handlers, open, active.
+    void Reset();
 
     // Runs until the main window closes.
     void Run();

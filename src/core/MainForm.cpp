@@ -1,0 +1,243 @@
+#include "core/MainForm.h"
+
+#include <memory>
+
+#include "core/AssetTables.h"
+#include "core/BuildSwitches.h"
+#include "core/GameClock.h"
+#include "core/Screen.h"
+#include "core/Ticker.h"
+#include "frontend/SplashScreen.h"
+#include "platform/Clock.h"
+#include "platform/EmbeddedAssets.h"
+#include "platform/Random.h"
+
+TMainForm* MainForm = nullptr;
+bool EditorActive = false;
+TGameState LastGameState = gsSplash;
+
+namespace {
+std::unique_ptr<TMainForm> mainFormStorage;
+std::unique_ptr<CScreen> screenStorage;
+std::unique_ptr<CGame> gameStorage;
+
+platform::Application& App() { return platform::GetApplication(); }
+}  // namespace
+
+TMainForm::TMainForm()
+{
+    zoFrameTimer.interval = 0;
+    zoFrameTimer.activeOnly = true;
+    zoFrameTimer.onTimer = [this] { zoFrameTimerTimer(); };
+    zoModeShift.interval = 500;
+    zoModeShift.activeOnly = true;
+    zoModeShift.onTimer = [this] { zoModeShiftTimer(); };
+    zoInitTimer.interval = 100;
+    zoInitTimer.onTimer = [this] { zoInitTimerTimer(); };
+
+    zoDxDraw.controlWidth = 576;
+    zoDxDraw.controlHeight = ClientHeight;
+    zoDxDraw.onInitialize = [this] { zoDxDrawInitialize(); };
+    zoDxDraw.onFinalize = [this] { zoDxDrawFinalize(); };
+    zoDxDraw.onResize = [this] { zoDxDrawResize(); };
+
+    LoadEmbeddedAssets();
+    platform::GetBackend().CreateWindow(Caption, ClientWidth, ClientHeight);
+
+    platform::Application& app = App();
+    app.AddTimer(&zoFrameTimer);
+    app.AddTimer(&zoModeShift);
+    app.AddTimer(&zoInitTimer);
+    app.onKeyDown = [this](int key) { FormKeyDown(static_cast<std::uint16_t>(key)); };
+    app.onKeyUp = [this](int key) { FormKeyUp(static_cast<std::uint16_t>(key)); };
+    app.onClose = [this] { CloseMainForm(); };
+
+    FormCreate();
+    zoInitTimer.SetEnabled(true);
+}
+
+TMainForm::~TMainForm()
+{
+    platform::Application& app = App();
+    app.onKeyDown = nullptr;
+    app.onKeyUp = nullptr;
+    app.onClose = nullptr;
+    app.RemoveTimer(&zoFrameTimer);
+    app.RemoveTimer(&zoModeShift);
+    app.RemoveTimer(&zoInitTimer);
+}
+
+void TMainForm::LoadEmbeddedAssets()
+{
+    auto bytesOf = [](const std::string& path) -> std::span<const unsigned char> {
+        for (const auto& f : platform::EmbeddedFiles())
+            if (f.name == path)
+                return f.bytes;
+        return {};
+    };
+    // An item whose file is missing stays out of the list, so using it reports its name.
+    for (const PictureInfo& p : PictureTable()) {
+        auto bytes = bytesOf(std::string("pictures/") + p.name + ".bmp");
+        if (!bytes.empty())
+            zoImageList.AddBmp(p.name, bytes, p.patternWidth, p.patternHeight, p.transparent, p.keyRed,
+                               p.keyGreen, p.keyBlue);
+    }
+    for (const SoundInfo& s : SoundTable()) {
+        auto bytes = bytesOf(std::string("sounds/") + s.name + ".wav");
+        if (!bytes.empty())
+            zoWaveList.Add(s.name, bytes, s.looped, s.maxPlayingCount);
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    EditorActive = EditorBuild != 0;
+    platform::Randomize(platform::GetClock().TickCount());
+}
+
+void TMainForm::FormKeyDown(std::uint16_t key)
+{
+    if (GameScreen)
+        GameScreen->KeyDown(key);
+}
+
+void TMainForm::FormKeyUp(std::uint16_t key)
+{
+    if (GameScreen)
+        GameScreen->KeyUp(key);
+}
+
+void TMainForm::zoInitTimerTimer()
+{
+    zoInitTimer.SetEnabled(false);
+    platform::Backend& backend = platform::GetBackend();
+    if (EditorActive) {
+        Caption = "Quorvin - LevelEditor";
+        backend.SetCaption(Caption);
+    } else {
+        BorderStyle = platform::BorderStyle::None;
+        backend.SetBorderStyle(BorderStyle);
+        PanelVisible = false;
+    }
+    CreateScreenAndGame();
+    zoDxDraw.Initialize();
+    // The display is 16-bit: the picture list's shared palette has nothing to set.
+    if (EditorActive)
+        Game->GoEditor();
+}
+
+void TMainForm::CreateScreenAndGame()
+{
+    screenStorage = std::make_unique<CScreen>();
+    GameScreen = screenStorage.get();
+    GameScreen->Init(&zoDxDraw, &zoImageList, &zoWaveList, &App().mouse);
+    gameStorage = std::make_unique<CGame>();
+    Game = gameStorage.get();
+    if (!EditorActive) {
+        // The display fills the window: full screen, or an 800 x 600 window for windowed play.
+        zoDxDraw.controlWidth = platform::Display::ScreenWidth;
+        zoDxDraw.controlHeight = platform::Display::ScreenHeight;
+        platform::GetBackend().SetClientSize(zoDxDraw.controlWidth, zoDxDraw.controlHeight);
+        if (WindowedPlay == 0) {
+            zoDxDraw.fullScreen = true;
+            zoDxDraw.waitVBlank = false;
+        }
+        GameClock->Advance();
+        Game->GoSplash();
+    }
+    RegisterMaster(Game);
+}
+
+void TMainForm::zoDxDrawInitialize()
+{
+    zoFrameTimer.SetEnabled(true);
+    if (!EditorActive)
+        platform::GetBackend().SetCursorVisible(false);
+}
+
+void TMainForm::zoDxDrawFinalize() { zoFrameTimer.SetEnabled(false); }
+
+void TMainForm::zoDxDrawResize()
+{
+    if (GameScreen)
+        GameScreen->HudFrames = 0;
+}
+
+void TMainForm::zoFrameTimerTimer()
+{
+    if (Game->State != LastGameState) {
+        zoFrameTimer.SetEnabled(false);
+        zoModeShift.SetEnabled(true);
+        LastGameState = Game->State;
+        return;
+    }
+    if (!zoDxDraw.CanDraw())
+        return;
+    GameScreen->BeginFrame();
+    switch (Game->State) {
+    case gsSplash:
+        GameScreen->Fill(255, 255, 255);
+        Game->Tick();
+        Game->Draw();
+        CSplashScreen::HandleInput();
+        break;
+    case gsMenu:
+        GameScreen->Clear();
+        Game->Tick();
+        Game->Draw();
+        break;
+    case gsPlay:
+        Game->Tick();
+        Game->Draw();
+        break;
+    case gsEditor:
+        GameScreen->Clear();
+        Game->Tick();
+        Game->Draw();
+        break;
+    }
+    GameScreen->SetDebugText("");
+    GameScreen->ClearKeyEdges();
+    zoDxDraw.Flip();
+    if (Game->QuitRequested)
+        CloseMainForm();
+}
+
+void TMainForm::zoModeShiftTimer()
+{
+    zoModeShift.SetEnabled(false);
+    zoFrameTimer.SetEnabled(true);
+    GameScreen->PollInput();
+}
+
+void TMainForm::CloseMainForm()
+{
+    BorderStyle = platform::BorderStyle::Single;
+    platform::GetBackend().SetBorderStyle(BorderStyle);
+    Closed = true;
+    zoFrameTimer.SetEnabled(false);
+    zoModeShift.SetEnabled(false);
+    zoInitTimer.SetEnabled(false);
+    App().Close();
+}
+
+void CreateMainForm()
+{
+    InitTickerUnit();
+    mainFormStorage = std::make_unique<TMainForm>();
+    MainForm = mainFormStorage.get();
+}
+
+void ShutdownGameObjects()
+{
+    // The master goes last: killed tickers are released through it.
+    ResetTickerUnitForTests();
+    gameStorage.reset();
+    Game = nullptr;
+    screenStorage.reset();
+    GameScreen = nullptr;
+    mainFormStorage.reset();
+    MainForm = nullptr;
+    EditorActive = false;
+    LastGameState = gsSplash;
+}

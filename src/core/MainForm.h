@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Game.h"
+#include "platform/Display.h"
+#include "platform/Picture.h"
+#include "platform/Sound.h"
+#include "platform/Application.h"
+
+// The program's one window: it hosts the display, the picture and sound lists and the timers,
+// and runs the whole game from its frame handler.
+class TMainForm {
+public:
+    static constexpr int ClientWidth = 792, ClientHeight = 573;
+
+    // Creates the window and runs FormCreate, with the start-up timer armed.
+    TMainForm();
+    ~TMainForm();
+
+    void FormCreate();
+    void FormKeyDown(std::uint16_t key);
+    void FormKeyUp(std::uint16_t key);
+    void zoInitTimerTimer();
+    void CreateScreenAndGame();
+    void zoDxDrawInitialize();
+    void zoDxDrawFinalize();
+    void zoDxDrawResize();
+    void zoFrameTimerTimer();
+    void zoModeShiftTimer();
+    void CloseMainForm();
+
+    // Fills the lists from the pictures and sounds built into the program.
+    void LoadEmbeddedAssets();
+
+    platform::Display zoDxDraw;
+    platform::PictureList zoImageList;
+    platform::SoundList zoWaveList;
+    platform::Timer zoFrameTimer, zoModeShift, zoInitTimer;
+    platform::BorderStyle BorderStyle = platform::BorderStyle::Dialog;
+    std::string Caption = "Quorvin";
+    bool PanelVisible = true;
+    bool Closed = false;
+};
+
+extern TMainForm* MainForm;
+extern bool EditorActive;
+extern TGameState LastGameState;
+
+// Builds the process-wide objects the game runs on: the clock's unit and the main window.
+// Undone by ShutdownGameObjects, which tests use to get a fresh set per case.
+void CreateMainForm();
+void ShutdownGameObjects();

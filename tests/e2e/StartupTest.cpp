@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "core/Game.h"
+#include "core/GameClock.h"
+#include "core/MainForm.h"
+#include "core/Screen.h"
+#include "frontend/SplashScreen.h"
+#include "platform/VirtualKeys.h"
+#include "support/TestWorld.h"
+
+using platform::RGB565;
+
+namespace {
+
+constexpr platform::Pixel White = RGB565(255, 255, 255);
+
+// Runs frames until the game leaves the splash, at most `limit` of them.
+int FramesUntilMenu(TestWorld& w, int limit, int ms = 20)
+{
+    for (int i = 0; i < limit; ++i) {
+        w.Frame(ms);
+        if (Game->State == gsMenu)
+            return i + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(Startup, NothingRunsBeforeTheStartUpTimer)
+{
+    TestWorld w;
+    w.backend.PushKey(platform::VK_ESCAPE);  // before the screen service exists: no effect
+    w.clock.Advance(99);
+    w.Step();
+    EXPECT_EQ(GameScreen, nullptr);
+    EXPECT_EQ(Game, nullptr);
+    EXPECT_EQ(w.backend.presentCount, 0);
+    EXPECT_EQ(w.backend.caption, "Quorvin");
+    EXPECT_EQ(w.backend.clientWidth, 792);
+    EXPECT_EQ(w.backend.clientHeight, 573);
+
+    w.clock.Advance(1);
+    w.Step();
+    ASSERT_NE(Game, nullptr);
+    EXPECT_EQ(Game->State, gsSplash);
+    EXPECT_TRUE(w.backend.fullScreen);
+    EXPECT_EQ(w.backend.border, platform::BorderStyle::None);
+    EXPECT_FALSE(w.backend.cursorVisible);
+    EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
+    EXPECT_FALSE(MainForm->zoInitTimer.Enabled());
+    // The first frame ran in the same pass, with a time factor of 0 and the white screen.
+    EXPECT_EQ(w.backend.presentCount, 1);
+    EXPECT_EQ(GameScreen->FrameFactor, 0.0);
+    EXPECT_EQ(w.Screen().GetPixel(0, 0), White);
+    EXPECT_EQ(w.Screen().GetPixel(400, 300), White);
+    EXPECT_FALSE(GameScreen->KeyPressed[platform::VK_ESCAPE]);
+    EXPECT_EQ(Game->State, gsSplash);
+
+    w.Frame(100);
+    EXPECT_DOUBLE_EQ(GameScreen->FrameFactor, 4.5);
+}
+
+TEST(Startup, SplashPhasesAndTiming)
+{
+    TestWorld w;
+    w.StartUp();
+    CSplashScreen* splash = Game->Splash;
+    ASSERT_NE(splash, nullptr);
+    const std::int32_t t0 = GameClock->GameTime;
+    EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
+
+    // White until the first tick after 3000 ms.
+    while (GameClock->GameTime + 20 <= t0 + 3000)
+        w.Frame(20);
+    EXPECT_EQ(splash->Phase, 0);
+    EXPECT_EQ(w.Screen().GetPixel(400, 300), White);
+    w.Frame(20);
+    w.Frame(20);
+    ASSERT_EQ(splash->Phase, 1);
+    // The zoom steps 2 percent a frame, whatever the frame time.
+    int before = splash->ZoomPercent;
+    w.Frame(200);
+    EXPECT_EQ(splash->ZoomPercent, before + 2);
+    // At 50 percent the picture covers (200, 150)-(600, 450) and the rest stays white.
+    while (splash->ZoomPercent < 50)
+        w.Frame(20);
+    EXPECT_NE(w.Screen().GetPixel(400, 300), White);
+    EXPECT_NE(w.Screen().GetPixel(200, 150), White);
+    EXPECT_EQ(w.Screen().GetPixel(199, 150), White);
+    EXPECT_EQ(w.Screen().GetPixel(600, 300), White);
+    int frames = 0;
+    while (splash->Phase == 1 && frames++ < 100)
+        w.Frame(20);
+    EXPECT_EQ(splash->ZoomPercent, 100);
+    EXPECT_EQ(splash->Phase, 2);
+    EXPECT_NE(w.Screen().GetPixel(0, 0), White);
+
+    // The menu follows just after 10.85 s.
+    while (GameClock->GameTime + 20 <= t0 + 10850)
+        w.Frame(20);
+    EXPECT_EQ(Game->State, gsSplash);
+    ASSERT_GT(FramesUntilMenu(w, 5), 0);
+    EXPECT_EQ(Game->Splash, nullptr);
+    // The music runs on into the menu without a restart.
+    EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
+    EXPECT_EQ(w.backend.mixer->CountStops("menuintro"), 0);
+}
+
+TEST(Startup, ZoomRunsWholeAfterAStall)
+{
+    TestWorld w;
+    w.StartUp();
+    w.Frame(12000);  // a stall longer than the whole splash
+    CSplashScreen* splash = Game->Splash;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Phase, 1);
+    EXPECT_EQ(splash->ZoomPercent, 2);
+    w.Frames(49);
+    EXPECT_EQ(splash->Phase, 2);
+    w.Frame();
+    EXPECT_EQ(splash->Phase, 3);
+    w.Frame();
+    EXPECT_EQ(Game->State, gsMenu);
+}
+
+TEST(Startup, EscInTheSplashEntersTheMenuOnce)
+{
+    for (int atMs : {500, 3500, 9000}) {
+        TestWorld w;
+        w.StartUp();
+        while (GameClock->GameTime < atMs)
+            w.Frame(20);
+        ASSERT_EQ(Game->State, gsSplash);
+        w.backend.PushKey(platform::VK_ESCAPE);
+        w.Frame();
+        EXPECT_EQ(Game->State, gsMenu) << atMs;
+        EXPECT_TRUE(Game->FirstMenu) << "the start menu is still to come";
+        EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
+    }
+}
+
+TEST(Startup, EscInTheFrameTheSplashEndsItself)
+{
+    TestWorld w;
+    w.StartUp();
+    int guard = 0;
+    while (!(Game->Splash && Game->Splash->Phase == 3) && guard++ < 2000)
+        w.Frame(20);
+    ASSERT_EQ(Game->State, gsSplash);
+    // This frame's tick ends the splash; the Esc of the same frame must not enter the menu again.
+    w.backend.PushKey(platform::VK_ESCAPE);
+    std::size_t killedBefore = Game->KilledTickers.size();
+    w.Frame();
+    EXPECT_EQ(Game->State, gsMenu);
+    (void)killedBefore;
+    EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
+}
+
+TEST(Startup, PauseAfterAStateChange)
+{
+    TestWorld w;
+    w.StartUp();
+    w.Frame();
+    w.backend.PushKey(platform::VK_ESCAPE);
+    w.Frame();  // Esc: the menu state
+    ASSERT_EQ(Game->State, gsMenu);
+    const int presents = w.backend.presentCount;
+
+    // The next frame sees the change and starts the pause: no tick, no flip.
+    w.Frame();
+    EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
+    EXPECT_TRUE(MainForm->zoModeShift.Enabled());
+    EXPECT_EQ(w.backend.presentCount, presents);
+
+    // During the pause: a key press is kept, mouse motion is dropped.
+    w.backend.PushKeyDown(platform::VK_RETURN);
+    w.backend.PushMotion(30, 40);
+    w.Frame(200);
+    w.Frame(200);
+    EXPECT_EQ(w.backend.presentCount, presents);
+    w.Frame(100);  // 500 ms: the pause ends and frames start again
+    EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
+    EXPECT_FALSE(MainForm->zoModeShift.Enabled());
+    EXPECT_EQ(w.backend.presentCount, presents + 1);
+    // The first frame after the pause measured the whole gap.
+    EXPECT_NEAR(GameScreen->FrameFactor, 45.0 * 500 / 1000, 1e-9);
+    EXPECT_EQ(GameScreen->MouseDeltaX(), 0);
+    EXPECT_EQ(GameScreen->MouseDeltaY(), 0);
+    w.backend.PushKeyUp(platform::VK_RETURN);
+}
+
+TEST(Startup, KeyPressFromThePauseReachesTheFirstFrame)
+{
+    TestWorld w;
+    w.StartUp();
+    w.backend.PushKey(platform::VK_ESCAPE);
+    w.Frame();
+    w.Frame();  // pause starts
+    ASSERT_TRUE(MainForm->zoModeShift.Enabled());
+    w.backend.PushKey(platform::VK_DOWN);
+    w.Frame(250);
+    EXPECT_TRUE(GameScreen->KeyPressed[platform::VK_DOWN]);
+    w.Frame(250);  // pause over; the first frame sees the press, then it is used up
+    EXPECT_FALSE(GameScreen->KeyPressed[platform::VK_DOWN]);
+}
+
+TEST(Startup, QuitIsHonouredAfterTheFlip)
+{
+    TestWorld w;
+    w.StartUp();
+    w.Frame();
+    const int presents = w.backend.presentCount;
+    Game->RequestQuit();
+    w.Frame();
+    EXPECT_EQ(w.backend.presentCount, presents + 1);
+    EXPECT_TRUE(platform::GetApplication().Closed());
+    EXPECT_EQ(MainForm->BorderStyle, platform::BorderStyle::Single);
+}
+
+TEST(Startup, TheWindowsCloseButtonEndsTheProgram)
+{
+    TestWorld w;
+    w.StartUp();
+    w.backend.PushClose();
+    w.Step();
+    EXPECT_TRUE(platform::GetApplication().Closed());
+}
+
+
+TEST(Startup, NoSoundOutputStopsTheStartUp)
+{
+    TestWorld w;
+    w.backend.failSound = true;
+    w.StartUp();
+    ASSERT_EQ(w.backend.errorBoxes.size(), 1u);
+    EXPECT_EQ(w.backend.errorBoxes[0].back(), '.');
+    EXPECT_EQ(Game, nullptr);
+    EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
+    w.Frames(10);
+    EXPECT_EQ(w.backend.presentCount, 0);
+    EXPECT_FALSE(platform::GetApplication().Closed());
+    w.backend.PushClose();
+    w.Step();
+    EXPECT_TRUE(platform::GetApplication().Closed());
+}
+
+TEST(Startup, NoDisplayStopsTheStartUp)
+{
+    TestWorld w;
+    w.backend.failDisplay = true;
+    w.StartUp();
+    ASSERT_EQ(w.backend.errorBoxes.size(), 1u);
+    EXPECT_EQ(w.backend.errorBoxes[0], "The display could not be created.");
+    EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
+    w.Frames(5);
+    EXPECT_EQ(w.backend.presentCount, 0);
+}
+
+TEST(Startup, EditorBuildOpensItsWindowAndPausesFirst)
+{
+    TestWorld w(/*editor=*/true);
+    w.StartUp();
+    EXPECT_EQ(w.backend.caption, "Quorvin - LevelEditor");
+    EXPECT_FALSE(w.backend.fullScreen);
+    EXPECT_EQ(w.backend.border, platform::BorderStyle::Dialog);
+    ASSERT_NE(Game, nullptr);
+    EXPECT_EQ(Game->State, gsEditor);
+    EXPECT_TRUE(Game->Silent);
+    // The first frame finds the change from the splash state and pauses.
+    EXPECT_TRUE(MainForm->zoModeShift.Enabled());
+    EXPECT_EQ(w.backend.presentCount, 0);
+}
