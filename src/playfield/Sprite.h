@@ -21,7 +21,7 @@ public:
     virtual void Animate() {}
     virtual void Paint() {}
     virtual void OnTouch(CBall& ball) { (void)ball; }
-    virtual bool Touches(const CBall& ball) const;
+    virtual bool Touches(CBall& ball) const;
 
     void SetPos(double x, double y);
     // r is the sprite's own radius; the ball's 11 is added here.
