@@ -100,8 +100,13 @@ void CScreenDX::KeyDown(std::uint16_t key)
         return;
     KeyPressed[key] = true;
     KeyRepeatAt[key] = 0;
+    // A full ring keeps the keys already waiting: writing on would make the ring read as empty
+    // and lose all of them.
+    const std::int32_t next = (KeyQueueWrite + 1) % KeyQueueSize;
+    if (next == KeyQueueRead)
+        return;
     KeyQueue[KeyQueueWrite] = static_cast<std::uint8_t>(key & 0xFF);
-    KeyQueueWrite = (KeyQueueWrite + 1) % KeyQueueSize;
+    KeyQueueWrite = next;
 }
 
 void CScreenDX::KeyUp(std::uint16_t key)
