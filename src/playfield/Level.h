@@ -159,6 +159,8 @@ public:
     // Writes the level's image; a failed save leaves an old file whole and raises
     // "Cannot create file %s".
     void SaveToFile(const std::filesystem::path& path) const;
+    // Rebuilds the board's grid and sprites from the level; the board keeps its ball.
+    void ApplyToBoard(class CBoard& board) const;
 
     Image ToBytes() const;
     void FromBytes(const Image& image);

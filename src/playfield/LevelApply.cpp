@@ -1,0 +1,64 @@
+#include "core/Game.h"
+#include "playfield/Ball.h"
+#include "playfield/Board.h"
+#include "playfield/Level.h"
+
+void CLevel::ApplyToBoard(CBoard& board) const
+{
+    board.Clear();
+    for (int row = 0; row < LevelSize; ++row) {
+        for (int col = 0; col < LevelSize; ++col) {
+            const int i = CellIndex(col, row);
+            board.Ground[i] = GroundFromStored(Ground[i]);
+            const auto c = static_cast<std::int16_t>(col);
+            const auto r = static_cast<std::int16_t>(row);
+            switch (Sprites[i]) {
+            case SpriteCode::Diamond:
+                board.AddDiamond(c, r);
+                break;
+            case SpriteCode::Mushroom:
+                board.AddMushroom(c, r);
+                break;
+            case SpriteCode::KeyRed:
+            case SpriteCode::KeyBlue:
+            case SpriteCode::KeyGreen:
+            case SpriteCode::KeyYellow:
+                board.AddKey(c, r, static_cast<std::uint8_t>(static_cast<std::uint8_t>(Sprites[i]) - 3));
+                break;
+            case SpriteCode::GoalFlag:
+                board.AddGoalFlag(c, r);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    const bool editing = Game && Game->Silent;
+    for (const LevelObject& o : Objects) {
+        switch (o.Kind) {
+        case ObjectKind::BallStart:
+            // A level that was not read from a file may still hold a start off the grid; the
+            // collision check reads the cells around the ball, so it is pulled onto the grid.
+            if (!editing && board.Ball)
+                board.Ball->SetTilePos(static_cast<std::int16_t>(ClampToGrid(o.X)),
+                                       static_cast<std::int16_t>(ClampToGrid(o.Y)));
+            break;
+        case ObjectKind::EnergyDrop:
+            board.SetEnergyDropRate(static_cast<float>(o.X / 45.0));
+            break;
+        case ObjectKind::Magnet:
+            board.AddMagnet(o.X, o.Y, static_cast<float>(o.Arg1), static_cast<float>(o.Arg2 / 10.0));
+            break;
+        case ObjectKind::Repeller:
+            board.AddRepeller(o.X, o.Y, static_cast<float>(o.Arg1), static_cast<float>(o.Arg2 / 10.0));
+            break;
+        case ObjectKind::Battery:
+            board.AddBattery(o.X, o.Y, o.Arg1);
+            break;
+        default:
+            break;
+        }
+    }
+    board.LevelLoaded = true;
+}
