@@ -2,8 +2,11 @@
 
 #include "core/GameClock.h"
 #include "core/Screen.h"
+#include "frontend/MenuMain.h"
+#include "frontend/MovingMenuLogo.h"
 #include "frontend/ScoreHandler.h"
 #include "frontend/SplashScreen.h"
+#include "playfield/Board.h"
 
 CGame* Game = nullptr;
 
@@ -35,6 +38,14 @@ void CGame::KillRoots(bool splashToo)
         Splash->Kill();
         Splash = nullptr;
     }
+    if (Menu) {
+        Menu->Kill();
+        Menu = nullptr;
+    }
+    if (Board) {
+        Board->Kill();
+        Board = nullptr;
+    }
 }
 
 void CGame::GoSplash()
@@ -49,6 +60,13 @@ void CGame::GoMenu()
 {
     State = gsMenu;
     KillRoots(true);
+    // The menus are built before the handler joins the tree, the logo after it.
+    auto* menu = NewTicker<CMenuMain>();
+    menu->BuildMenus();
+    Menu = menu;
+    auto* logo = NewTicker<CMovingMenuLogo>();
+    AddChild(Menu);
+    Menu->AddChild(logo);
     GameScreen->EnterMenuScreen();
 }
 
@@ -57,6 +75,19 @@ void CGame::GoPlay()
     Silent = false;
     State = gsPlay;
     KillRoots(false);
+    auto* board = NewTicker<CBoard>();
+    Board = board;
+    AddChild(board);
+    board->Init();
+    if (TestPlay) {
+        board->ResetForLevel();
+        board->LoadLevel(LevelFile);
+    } else {
+        LoadLevel(false);
+    }
+    // A level that failed to load has already gone back to the menu, which keeps its screen.
+    if (State == gsPlay)
+        GameScreen->ResetPlayScreen();
 }
 
 void CGame::GoEditor()
@@ -64,6 +95,9 @@ void CGame::GoEditor()
     State = gsEditor;
     Silent = true;
     KillRoots(false);
+    auto* board = NewTicker<CBoard>();
+    Board = board;
+    AddChild(board);
 }
 
 void CGame::LoadLevel(bool advance)
@@ -71,4 +105,13 @@ void CGame::LoadLevel(bool advance)
     if (advance)
         ++Level;
     SetLevelFile("level" + std::to_string(Level) + ".lvl");
+    if (!Board)
+        return;
+    Board->ResetForLevel();
+    if (Board->LoadLevel(LevelFile)) {
+        GameScreen->DrawLevel();
+        GameScreen->DrawHiscores();
+    } else {
+        GoMenu();
+    }
 }

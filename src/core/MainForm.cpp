@@ -7,7 +7,10 @@
 #include "core/GameClock.h"
 #include "core/Screen.h"
 #include "core/Ticker.h"
+#include "frontend/Menu.h"
 #include "frontend/SplashScreen.h"
+#include "playfield/Ball.h"
+#include "playfield/Board.h"
 #include "platform/Clock.h"
 #include "platform/EmbeddedAssets.h"
 #include "platform/Random.h"
@@ -185,10 +188,19 @@ void TMainForm::zoFrameTimerTimer()
         GameScreen->Clear();
         Game->Tick();
         Game->Draw();
+        if (Game->Menu)
+            Game->Menu->HandleInput();
         break;
     case gsPlay:
+        // A board that could not be made leaves play without one; the frame then only ticks.
+        if (Game->Board && Game->Board->Ball)
+            Game->Board->Ball->Push(true, double(GameScreen->MouseDeltaX()), double(GameScreen->MouseDeltaY()));
         Game->Tick();
         Game->Draw();
+        GameScreen->DrawHUD();
+        // The tick may have replaced the board or left play.
+        if (Game->Board)
+            Game->Board->HandleInput();
         break;
     case gsEditor:
         GameScreen->Clear();

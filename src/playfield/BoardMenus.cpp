@@ -1,0 +1,79 @@
+#include "core/Game.h"
+#include "core/Screen.h"
+#include "frontend/GameMenus.h"
+#include "platform/VirtualKeys.h"
+#include "playfield/Ball.h"
+#include "playfield/Board.h"
+
+namespace {
+
+// Test play always ends in the editor state; putting the editor's window back is the editor's
+// own work.
+void LeaveTestPlay() { Game->GoEditor(); }
+
+template <class TMenu>
+void OpenMenu(CBoard& board, bool pause)
+{
+    auto* menu = NewTicker<TMenu>();
+    menu->BuildMenus();
+    board.Menu = menu;
+    board.AddChild(menu);
+    GameScreen->SetHalfBright(true);
+    if (pause)
+        board.Paused = true;
+}
+
+}  // namespace
+
+void CBoard::HandleInput()
+{
+    if (Menu) {
+        // The menu's choice may end this board: nothing of it is touched after the call.
+        Menu->HandleInput();
+        return;
+    }
+    if (!GameScreen->ConsumeKey(platform::VK_ESCAPE))
+        return;
+    GameScreen->StopMagnetBuzz();
+    if (Game->TestPlay) {
+        LeaveTestPlay();
+        return;
+    }
+    // After the goal the between-levels menu comes by itself.
+    if (!(Ball && Ball->GoalReached))
+        ShowEscMenu();
+}
+
+void CBoard::ShowEscMenu() { OpenMenu<CMenuGameEsc>(*this, true); }
+
+void CBoard::ShowGameOverMenu() { OpenMenu<CMenuGameOver>(*this, true); }
+
+// The ball has stopped at the goal, so there is nothing to pause.
+void CBoard::ShowBetweenLevelMenu() { OpenMenu<CMenuBetweenLevel>(*this, false); }
+
+void CBoard::CloseMenu()
+{
+    if (Menu) {
+        Menu->Kill();
+        Menu = nullptr;
+    }
+    GameScreen->SetHalfBright(false);
+    Paused = false;
+}
+
+void CBoard::CloseMenuAndRestart()
+{
+    CloseMenu();
+    Game->GoPlay();
+}
+
+void CBoard::CloseMenuAndQuit()
+{
+    CloseMenu();
+    if (Game->TestPlay)
+        LeaveTestPlay();
+    else
+        Game->GoMenu();
+}
+
+void CBoard::RequestRestart() { RestartRequested = true; }
