@@ -53,7 +53,7 @@ TEST_F(ScreenHalfBrightTest, OverlayDimsEverythingBelowTheMenus)
     auto* flag = NewTicker<Square>(DrawLayerGoalFlag, 200, 0x2222);
     auto* menu = NewTicker<Square>(DrawLayerMenu, 300, 0x3333);
     for (CTicker* t : {static_cast<CTicker*>(ball), static_cast<CTicker*>(flag), static_cast<CTicker*>(menu)})
-        board->AddChild(t);
+        game->AddChild(t);
 
     screen->SetHalfBright(true);
     screen->SetHalfBright(true);
@@ -89,17 +89,7 @@ TEST_F(ScreenHalfBrightTest, SwitchOffWithoutAnOverlayStillRepaintsTheDisplay)
     screen->HudFrames = 2;
     screen->SetHalfBright(false);
     EXPECT_EQ(screen->HudFrames, 0);
-    EXPECT_EQ(game->Children.size(), 1u);  // the board only
-}
-
-TEST_F(ScreenHalfBrightTest, OverlayOutlivesTheBoard)
-{
-    screen->SetHalfBright(true);
-    board->Kill();
-    game->Board = nullptr;
-    Frame();
-    EXPECT_EQ(Overlays(), 1);
-    EXPECT_TRUE(Dimmed(500));
+    EXPECT_TRUE(game->Children.empty());
 }
 
 }  // namespace

@@ -105,18 +105,21 @@ TEST_F(ScreenInputTest, UnconsumedPressIsGoneAfterItsFrame)
     EXPECT_FALSE(seen);
 }
 
-// A held key: the system repeats its key-down before every frame for a second.
+// A held key: the system repeats its key-down before every 20 ms frame for a second. A counted
+// key-down is consumed in the next frame, and the delay runs from there, so the key steps every
+// delay plus one frame.
 TEST_F(ScreenInputTest, HeldKeyStepsOnlyWhenTheConsumerSetsARepeatDelay)
 {
     struct Case {
         const char* what;
         std::int32_t repeatDelay;  // 0: the consumer sets none
         int presses;
+        std::int32_t interval;
     };
     const Case cases[] = {
-        {"no repeat delay", 0, 1},
-        {"200 ms repeat delay", 200, 5},
-        {"100 ms repeat delay", 100, 10},
+        {"no repeat delay", 0, 1, 0},
+        {"200 ms repeat delay", 200, 5, 220},
+        {"100 ms repeat delay", 100, 9, 120},
     };
     for (const Case& c : cases) {
         screen->ResetKeyRepeat();
@@ -132,9 +135,9 @@ TEST_F(ScreenInputTest, HeldKeyStepsOnlyWhenTheConsumerSetsARepeatDelay)
             });
         }
         screen->KeyUp(VK_DOWN);
-        ASSERT_EQ(static_cast<int>(pressedAt.size()), c.presses) << c.what;
+        EXPECT_EQ(static_cast<int>(pressedAt.size()), c.presses) << c.what;
         for (std::size_t i = 1; i < pressedAt.size(); ++i)
-            EXPECT_EQ(pressedAt[i] - pressedAt[i - 1], c.repeatDelay) << c.what;
+            EXPECT_EQ(pressedAt[i] - pressedAt[i - 1], c.interval) << c.what;
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(ScreenSoundTest, EditorStateIsSilentButStillStops)
     EXPECT_EQ(Mixer().CountPlays("magnetbuzz"), 0);
     EXPECT_EQ(Mixer().CountPlays("hiscore"), 0);
     EXPECT_EQ(Mixer().CountStops("menuloop"), 1);
-    EXPECT_EQ(game->Children.size(), 1u);  // only the board
+    EXPECT_TRUE(game->Children.empty());
 }
 
 TEST_F(ScreenSoundTest, DelayedSoundPlaysInTheFirstTickPastItsDelayEvenWhenTheBoardEnds)

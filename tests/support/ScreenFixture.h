@@ -86,19 +86,23 @@ inline std::unique_ptr<platform::Picture> MakePicture(const FixturePicture& info
     const int pw = info.patternWidth ? info.patternWidth : info.width;
     const int ph = info.patternHeight ? info.patternHeight : info.height;
     const int columns = info.width / pw;
+    const Pixel tag = PictureTag(name, 0);
+    const bool font = name == "font" || name == "fontbright";
+    const bool dizzy = name == "dizzy", halfbright = name == "halfbright", splash = name == "splashscreen";
     for (int y = 0; y < info.height; ++y)
         for (int x = 0; x < info.width; ++x) {
             const int pattern = (y / ph) * columns + x / pw;
             const int cx = x % pw, cy = y % ph;
-            Pixel p = (cx == 0 && cy == 0) ? info.key : PictureTag(name, pattern);
-            if (name == "font" || name == "fontbright")
-                p = (cx < 6 && pattern != EmptyGlyph) ? PictureTag(name, pattern) : KeyBlack;
-            else if (name == "dizzy")
-                p = (cx >= 12 && cx < 20 && cy < 8) ? PictureTag(name, pattern) : KeyBlack;
-            else if (name == "halfbright")
+            const auto tagged = static_cast<Pixel>(tag + pattern);
+            Pixel p = (cx == 0 && cy == 0) ? info.key : tagged;
+            if (font)
+                p = (cx < 6 && pattern != EmptyGlyph) ? tagged : KeyBlack;
+            else if (dizzy)
+                p = (cx >= 12 && cx < 20 && cy < 8) ? tagged : KeyBlack;
+            else if (halfbright)
                 p = (x + y) % 2 == 0 ? KeyWhite : KeyBlack;
-            else if (name == "splashscreen")
-                p = PictureTag(name, (x >= 400 ? 1 : 0) + (y >= 300 ? 2 : 0));
+            else if (splash)
+                p = static_cast<Pixel>(tag + (x >= 400 ? 1 : 0) + (y >= 300 ? 2 : 0));
             s.SetPixel(x, y, p);
         }
     return std::make_unique<platform::Picture>(name, std::move(s), info.patternWidth, info.patternHeight,
@@ -231,8 +235,8 @@ protected:
         game = std::make_unique<CGame>();
         Game = game.get();
         RegisterMaster(game.get());
+        // The board only lends its view: it is kept out of the tree, so it never ticks or draws.
         board = NewTicker<CBoard>();
-        game->AddChild(board);
         game->Board = board;
 
         screen = std::make_unique<CScreen>();
