@@ -1,0 +1,111 @@
+// levelc: compiles level sources into level files, checks them against each other, and turns a
+// level file back into a source.
+//
+//   levelc SOURCE.txt OUT.lvl         compile one level
+//   levelc --all SRCDIR LVLDIR        compile every levelN.txt of SRCDIR into LVLDIR/levelN.lvl
+//   levelc --check SRCDIR LVLDIR      exit 1 unless every levelN.lvl matches its source exactly
+//   levelc --decompile IN.lvl TITLE   print the source of a level file
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "LevelSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The level names found in a folder with the given extension, "level7" for level7.txt.
+std::vector<std::string> LevelNames(const fs::path& dir, const std::string& ext)
+{
+    static const std::regex pattern("level[1-9][0-9]*");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::path p = entry.path();
+        if (entry.is_regular_file() && p.extension() == ext &&
+            std::regex_match(p.stem().string(), pattern))
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int Check(const fs::path& srcDir, const fs::path& lvlDir)
+{
+    int bad = 0;
+    const auto sources = LevelNames(srcDir, ".txt");
+    for (const std::string& name : sources) {
+        const auto image = levelsrc::LoadLevelSource(srcDir / (name + ".txt")).Level.ToBytes();
+        const fs::path lvl = lvlDir / (name + ".lvl");
+        const auto bytes = ReadFile(lvl);
+        if (!std::equal(image.begin(), image.end(), bytes.begin(), bytes.end())) {
+            std::cerr << lvl.string() << " does not match its source; run levelc --all\n";
+            ++bad;
+        }
+    }
+    for (const std::string& name : LevelNames(lvlDir, ".lvl")) {
+        if (std::find(sources.begin(), sources.end(), name) == sources.end()) {
+            std::cerr << (lvlDir / (name + ".lvl")).string() << " has no source\n";
+            ++bad;
+        }
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+int Usage()
+{
+    std::cerr << "usage: levelc SOURCE.txt OUT.lvl\n"
+                 "       levelc --all SRCDIR LVLDIR\n"
+                 "       levelc --check SRCDIR LVLDIR\n"
+                 "       levelc --decompile IN.lvl TITLE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() != 2 && args.size() != 3)
+            return Usage();
+        if (args.size() == 2) {
+            levelsrc::LoadLevelSource(args[0]).Level.SaveToFile(args[1]);
+            return 0;
+        }
+        if (args[0] == "--all") {
+            for (const std::string& name : LevelNames(args[1], ".txt"))
+                levelsrc::LoadLevelSource(fs::path(args[1]) / (name + ".txt"))
+                    .Level.SaveToFile(fs::path(args[2]) / (name + ".lvl"));
+            return 0;
+        }
+        if (args[0] == "--check")
+            return Check(args[1], args[2]);
+        if (args[0] == "--decompile") {
+            CLevel level;
+            if (!level.LoadFromFile(args[1])) {
+                std::cerr << args[1] << ": no such file\n";
+                return 1;
+            }
+            std::cout << levelsrc::WriteLevelSource(level, args[2]);
+            return 0;
+        }
+        return Usage();
+    } catch (const std::exception& e) {
+        std::cerr << "levelc: " << e.what() << "\n";
+        return 1;
+    }
+}
