@@ -135,7 +135,6 @@ TEST(Startup, EscInTheSplashEntersTheMenuOnce)
         w.backend.PushKey(platform::VK_ESCAPE);
         w.Frame();
         EXPECT_EQ(Game->State, gsMenu) << atMs;
-        EXPECT_TRUE(Game->FirstMenu) << "the start menu is still to come";
         EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
     }
 }

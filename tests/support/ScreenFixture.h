@@ -275,7 +275,7 @@ protected:
     ScratchFolder folder;
     std::filesystem::path oldDir;
     platform::FakeClock clock;
-    platform::HeadlessBackend backend{&clock};
+    platform::HeadlessBackend backend;
     platform::Display display;
     platform::PictureList pictures;
     platform::SoundList sounds;

@@ -40,7 +40,7 @@ public:
     const platform::Surface& Screen() const { return backend.shown; }
 
     platform::FakeClock clock;
-    platform::HeadlessBackend backend{&clock};
+    platform::HeadlessBackend backend;
 
 private:
     void AddMissingAssets();

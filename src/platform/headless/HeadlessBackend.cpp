@@ -138,9 +138,9 @@ bool HeadlessBackend::PollEvent(Event& event)
 
 void HeadlessBackend::WaitEvent(std::uint32_t timeoutMs)
 {
-    // Time passes while the program waits; with no events scripted nothing else could happen.
-    if (clock_ && events.empty())
-        clock_->Advance(static_cast<std::int32_t>(timeoutMs));
+    // The test moves the clock itself; waiting only notes that the program had nothing to do.
+    lastWaitMs = timeoutMs;
+    ++waitCount;
 }
 
 void HeadlessBackend::ShowErrorBox(const std::string&, const std::string& message)

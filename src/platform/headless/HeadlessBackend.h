@@ -50,10 +50,9 @@ private:
 std::uint32_t WaveLengthMs(std::span<const unsigned char> wave);
 
 // No window: events come from a script, frames are kept for reading, dialogs are answered from a
-// list, and waiting moves the fake clock on instead of sleeping.
+// list, and waiting returns at once (the test moves the clock).
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(FakeClock* clock = nullptr) : clock_(clock) {}
 
     // Script.
     void Push(const Event& e) { events.push_back(e); }
@@ -83,6 +82,8 @@ public:
     bool cursorVisible = true;
     bool relativeMouse = false;
     int presentCount = 0;
+    int waitCount = 0;
+    std::uint32_t lastWaitMs = 0;
     Surface shown;  // the last frame presented
     std::vector<std::string> errorBoxes;
     std::vector<std::string> messageBoxes;
@@ -104,9 +105,6 @@ public:
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
     std::unique_ptr<Mixer> OpenMixer() override;
-
-private:
-    FakeClock* clock_;
 };
 
 }  // namespace platform
