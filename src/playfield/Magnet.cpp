@@ -34,8 +34,8 @@ void Pull(const CSprite& sprite, std::uint8_t& pulling, float range, float power
     }
 }
 
-// Puts the ball's centre 22 px from ours along the line through both centres, then throws it
-// off along that line.
+// Shifts the ball along the line through both centres by its distance less 22 (outwards at the
+// rim of the 24 px reach, inwards when it got closer than 22), then throws it off along that line.
 void Contact(const CSprite& sprite, CBall& ball)
 {
     const float d = sprite.DistanceToBall();

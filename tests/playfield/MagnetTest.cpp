@@ -152,7 +152,7 @@ TEST_F(MagnetTest, ASpriteThatEndsWhilePullingTakesItsBuzzWithIt)
     EXPECT_EQ(Mixer().CountStops("magnetbuzz"), 1);
 }
 
-TEST_F(MagnetTest, ContactSetsTheCentres22ApartAndThrowsTheBallOff)
+TEST_F(MagnetTest, ContactShiftsTheBallByItsDistanceLess22AndThrowsItOff)
 {
     struct Case {
         Kind kind;
@@ -165,7 +165,7 @@ TEST_F(MagnetTest, ContactSetsTheCentres22ApartAndThrowsTheBallOff)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         ball->Reset();
-        GameClock->GameTime += 2000;  // beyond the last bounce's cool-down
+        ball->Bounced = false;
         CSprite* s = Build(c.kind, 600, 400);
         PlaceBallCentre(600 + c.distance, 400);
         const double x0 = ball->X;
@@ -187,13 +187,13 @@ TEST_F(MagnetTest, ContactSetsTheCentres22ApartAndThrowsTheBallOff)
 TEST_F(MagnetTest, ContactNormalFollowsTheBallsPositionAfterTheMove)
 {
     auto* magnet = Add<CSpriteRoundMagnet>(600, 400);
-    // 12 right and 16 below: 20 px, moved out to 22 along the same line.
+    // 12 right and 16 below: 20 px, so 2 px further in along the same line.
     PlaceBallCentre(612, 416);
     ball->Direction = 3 * Pi / 2;  // rolling up the screen
     ball->Speed = 1;
     magnet->Tick();
-    EXPECT_NEAR(ball->X + 11, 600 + 12 * 1.1, 1e-3);
-    EXPECT_NEAR(ball->Y + 11, 400 + 16 * 1.1, 1e-3);
+    EXPECT_NEAR(ball->X + 11, 600 + 12 * 0.9, 1e-3);
+    EXPECT_NEAR(ball->Y + 11, 400 + 16 * 0.9, 1e-3);
     // Straight up against a normal pointing right-down: the reflection turns it right and down.
     EXPECT_GT(std::cos(ball->Direction), 0);
     EXPECT_GT(std::sin(ball->Direction), 0);
@@ -212,7 +212,8 @@ TEST_F(MagnetTest, ContactAfterAnotherBounceOrWithinTheCoolDown)
     const Case cases[] = {
         {"wall bounce in this tick", true, -1, false, 1000},
         {"wall bounce 500 ms ago", false, 500, true, 1000},
-        {"cool-down just over", false, 0, true, 990},
+        {"cool-down ending now", false, 0, true, 1000},
+        {"cool-down over", false, -1, true, 990},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +226,7 @@ TEST_F(MagnetTest, ContactAfterAnotherBounceOrWithinTheCoolDown)
         ball->BounceCooldownEnd = GameClock->GameTime + c.coolDownLeft;
         const int impacts = Plays("magnetimpact");
         repeller->Tick();
-        EXPECT_NEAR(ball->X + 11, 622, 1e-4);  // moved in every case
+        EXPECT_NEAR(ball->X + 11, 626, 1e-4);  // moved in every case
         EXPECT_EQ(Plays("magnetimpact"), impacts + 1);
         EXPECT_EQ(std::cos(ball->Direction) > 0, c.turns);
         EXPECT_DOUBLE_EQ(ball->Speed, c.turns ? 6 : 3);
