@@ -347,7 +347,7 @@ Color ShadeTile(double x, double y, const TileSpec& t)
     // Cast shadow: march towards the light and see whether anything rises above the ray.
     double shadow = 0;
     const double lx = -0.646, ly = -0.763, rise = 0.88;
-    for (double k = 0.5; k <= 6.0; k += 0.5) {
+    for (double k = 0.75; k <= 6.0; k += 0.75) {
         double q = TileSurface(x + lx * k, y + ly * k, t).h - s.h - k * rise;
         shadow = std::max(shadow, dm::Clamp(q / 1.2, 0.0, 1.0));
     }
