@@ -9,11 +9,11 @@
 #include "core/Ticker.h"
 #include "frontend/Menu.h"
 #include "frontend/SplashScreen.h"
-#include "playfield/Ball.h"
-#include "playfield/Board.h"
 #include "platform/Clock.h"
 #include "platform/EmbeddedAssets.h"
 #include "platform/Random.h"
+#include "playfield/Ball.h"
+#include "playfield/Board.h"
 
 TMainForm* MainForm = nullptr;
 bool EditorActive = false;

@@ -1,14 +1,59 @@
 #include "playfield/Board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Game.h"
 #include "core/Screen.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
+#include "playfield/Ball.h"
 #include "playfield/Degrade.h"
+#include "playfield/Magnet.h"
+#include "playfield/Sprite.h"
 
+
+namespace {
+
+// The camera along one axis: the ball's corner held at the middle of the view, stopping at the
+// board's edges. The comparisons are made with the real position, the shift with its rounding.
+std::int32_t CameraAxis(double pos, std::int32_t view, std::int32_t board)
+{
+    const std::int32_t half = view / 2;
+    if (pos < half)
+        return 0;
+    if (pos <= board - half)
+        return static_cast<std::int32_t>(std::nearbyint(pos)) - half;
+    return board - view;
+}
+
+// Where the ball's picture lands on the screen along one axis, by the same zones as the camera.
+std::int32_t ScreenAxis(double pos, std::int32_t view, std::int32_t board)
+{
+    const std::int32_t half = view / 2;
+    const auto rounded = static_cast<std::int32_t>(std::nearbyint(pos));
+    if (pos < half)
+        return rounded;
+    if (pos <= board - half)
+        return half;
+    return rounded + half - (board - half);
+}
+
+// Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces.
+void CopyOpaque(const platform::Surface& src, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
+                platform::Surface& dst)
+{
+    w = std::min({w, src.Width() - sx, dst.Width()});
+    h = std::min({h, src.Height() - sy, dst.Height()});
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
+        return;
+    for (std::int32_t y = 0; y < h; ++y)
+        std::memcpy(dst.Row(y), src.Row(sy + y) + sx, static_cast<std::size_t>(w) * sizeof(platform::Pixel));
+}
+
+}  // namespace
 
 CBoard::CBoard() : Background(std::make_unique<platform::Surface>(BackgroundWidth, BackgroundHeight))
 {
@@ -51,7 +96,7 @@ void CBoard::Clear()
     TileState.fill(0);
     std::size_t i = 0;
     while (i < Children.size()) {
-        if (Children[i] == reinterpret_cast<CTicker*>(Ball)) {
+        if (Children[i] == Ball) {
             ++i;
             continue;
         }
@@ -98,4 +143,147 @@ void CBoard::DrawTiles()
                                      w, h);
         }
     }
+}
+
+void CBoard::Init()
+{
+    if (!Ball) {
+        Ball = NewTicker<CBall>();
+        AddChild(Ball);
+    }
+    BoardWidth = BoardSize;
+    BoardHeight = BoardSize;
+    TilesAcross = static_cast<std::int16_t>(ViewWidth / 32);
+    TilesDown = static_cast<std::int16_t>(ViewHeight / 32);
+    if (GameScreen)
+        GameScreen->SelectTilePicture("blockset1");
+    TileState.fill(0);
+}
+
+void CBoard::ResetForLevel()
+{
+    if (Ball)
+        Ball->Reset();
+    LevelLoaded = false;
+}
+
+bool CBoard::LoadLevel(const std::string& name)
+{
+    // The level lives only for this load, whatever its outcome.
+    auto level = std::make_unique<CLevel>();
+    const bool ok = level->LoadFromFile(std::filesystem::path(LevelsDir) / name);
+    if (ok)
+        level->ApplyToBoard(*this);
+    return ok;
+}
+
+namespace {
+
+template <class T>
+T* Place(CBoard& board, std::int16_t col, std::int16_t row, double dx, double dy)
+{
+    T* sprite = NewTicker<T>();
+    sprite->SetPos(col * 32 + dx, row * 32 + dy);
+    board.AddChild(sprite);
+    return sprite;
+}
+
+}  // namespace
+
+void CBoard::AddDiamond(std::int16_t col, std::int16_t row) { Place<CSpriteDiamond>(*this, col, row, 16, 16); }
+
+void CBoard::AddMushroom(std::int16_t col, std::int16_t row) { Place<CSpriteMushroom>(*this, col, row, 14, 16); }
+
+void CBoard::AddKey(std::int16_t col, std::int16_t row, std::uint8_t colour)
+{
+    Place<CSpriteKey>(*this, col, row, 15, 18)->Colour = colour;
+}
+
+void CBoard::AddGoalFlag(std::int16_t col, std::int16_t row) { Place<CSpriteGoalFlag>(*this, col, row, 19, 16); }
+
+void CBoard::AddMagnet(std::int16_t col, std::int16_t row, float range, float power)
+{
+    auto* magnet = Place<CSpriteRoundMagnet>(*this, col, row, 15, 15);
+    magnet->Range = range;
+    magnet->Power = power;
+}
+
+void CBoard::AddRepeller(std::int16_t col, std::int16_t row, float range, float power)
+{
+    auto* repeller = Place<CSpriteRoundRepeller>(*this, col, row, 15, 15);
+    repeller->Range = range;
+    repeller->Power = power;
+}
+
+void CBoard::AddBattery(std::int16_t col, std::int16_t row, std::int32_t energy)
+{
+    Place<CSpriteBattery>(*this, col, row, 16, 16)->Energy = energy;
+}
+
+void CBoard::Tick()
+{
+    CChildrenTicker::Tick();
+    if (!Alive)
+        return;
+    if (RestartRequested) {
+        // This board is being replaced; nothing more of it runs.
+        RestartRequested = false;
+        CloseMenuAndRestart();
+        return;
+    }
+    if (Game && Game->State == gsPlay && !Paused && Ball && GameScreen)
+        Ball->DrainOverTime(static_cast<float>(GameScreen->FrameFactor * EnergyDropRate));
+    RequestDraw();
+}
+
+void CBoard::Draw()
+{
+    CChildrenTicker::Draw();
+    if (!Game)
+        return;
+    if (Game->State == gsPlay) {
+        DrawBackground();
+        // A falling ball goes under the tiles, so the tiles around the hole cover it.
+        if (Ball && Ball->Falling && !Ball->RespawnPending)
+            DrawBall();
+        DrawTiles();
+    } else if (Game->State == gsEditor && LevelLoaded) {
+        DrawTiles();
+    }
+}
+
+void CBoard::DrawBackground()
+{
+    if (Ball) {
+        ViewLeft = CameraAxis(Ball->X, ViewWidth, BoardWidth);
+        ViewTop = CameraAxis(Ball->Y, ViewHeight, BoardHeight);
+        ViewRight = ViewLeft + ViewWidth;
+        ViewBottom = ViewTop + ViewHeight;
+    }
+    platform::Surface* back = GameScreen ? GameScreen->BackSurface() : nullptr;
+    if (!back || BackWidth <= 0 || BackHeight <= 0)
+        return;
+    // The stars move at half the speed of the tiles.
+    const std::int32_t sx = (ViewLeft / 2) % BackWidth;
+    const std::int32_t sy = (ViewTop / 2) % BackHeight;
+    CopyOpaque(*Background, sx, sy, ViewWidth, ViewHeight, *back);
+}
+
+void CBoard::DrawBall()
+{
+    if (!Ball || !Game)
+        return;
+    // The editor shows the ball at its level's start cell, which the editor draws itself.
+    if (Game->State == gsEditor)
+        return;
+    Ball->DrawAt(ScreenAxis(Ball->X, ViewWidth, BoardWidth), ScreenAxis(Ball->Y, ViewHeight, BoardHeight));
+}
+
+void CBoard::DrawExplosion(std::int16_t frame)
+{
+    if (!Ball || !GameScreen)
+        return;
+    const std::int32_t sx = ScreenAxis(Ball->X, ViewWidth, BoardWidth);
+    const std::int32_t sy = ScreenAxis(Ball->Y, ViewHeight, BoardHeight);
+    GameScreen->DrawExplosion(frame, sx - 5, sy - 5);
 }
