@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/GameMenus.h"
+#include "frontend/MenuTestFixture.h"
+#include "platform/VirtualKeys.h"
+#include "playfield/Ball.h"
+#include "playfield/Board.h"
+
+using namespace platform;
+
+namespace {
+
+// The board's Esc key and its in-game menus, on a board of its own with a ball.
+class MenuBoardTest : public MenuFixture {
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        // A new board tiles its background with the stars.
+        pictures.Add(std::make_unique<Picture>("back_stars", Surface(80, 80), 0, 0, false, 0));
+        game->State = gsPlay;
+        board->Init();
+    }
+
+    void Frame(std::initializer_list<int> keys = {})
+    {
+        InputFrame([&] { board->HandleInput(); }, keys);
+    }
+    std::vector<std::string> MenuItems() const { return board->Menu->CurrentMenu->Items; }
+    bool IsChild(CTicker* t) const
+    {
+        return std::find(board->Children.begin(), board->Children.end(), t) != board->Children.end();
+    }
+};
+
+TEST_F(MenuBoardTest, EscOpensTheEscMenuOverTheDimmedField)
+{
+    screen->MagnetBuzz(true);
+    Frame({VK_ESCAPE});
+    EXPECT_EQ(screen->MagnetBuzzCount, 0);
+    EXPECT_EQ(Mixer().CountStops("magnetbuzz"), 1);
+    ASSERT_NE(dynamic_cast<CMenuGameEsc*>(board->Menu), nullptr);
+    EXPECT_EQ(MenuItems(), (std::vector<std::string>{"CONTINUE", "RESTART", "QUIT"}));
+    EXPECT_EQ(board->Menu->CurrentMenu->Selected, 0);
+    EXPECT_EQ(board->Children.back(), board->Menu);
+    EXPECT_FALSE(board->Menu->EscapeQuits);
+    EXPECT_TRUE(screen->HalfBrightOn);
+    EXPECT_TRUE(board->Paused);
+
+    // From now on keys go to the menu, where Esc does nothing.
+    CMenuHandler* menu = board->Menu;
+    Frame({VK_ESCAPE});
+    Frame({VK_DOWN});
+    EXPECT_EQ(board->Menu, menu);
+    EXPECT_EQ(menu->CurrentMenu->Selected, 1);
+    EXPECT_FALSE(game->QuitRequested);
+}
+
+TEST_F(MenuBoardTest, ContinueClosesTheMenuAndPlayGoesOn)
+{
+    Frame({VK_ESCAPE});
+    CMenuHandler* menu = board->Menu;
+    Frame({VK_RETURN});
+    EXPECT_EQ(board->Menu, nullptr);
+    EXPECT_FALSE(menu->Alive);
+    EXPECT_FALSE(IsChild(menu));
+    EXPECT_FALSE(screen->HalfBrightOn);
+    EXPECT_FALSE(board->Paused);
+    EXPECT_EQ(game->State, gsPlay);
+    EXPECT_EQ(game->Board, board);
+    // The Esc after it opens a new one.
+    Frame({VK_ESCAPE});
+    EXPECT_NE(board->Menu, nullptr);
+}
+
+TEST_F(MenuBoardTest, EachOpenerBuildsItsMenu)
+{
+    struct Case {
+        const char* what;
+        void (CBoard::*open)();
+        std::vector<std::string> items;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"Esc", &CBoard::ShowEscMenu, {"CONTINUE", "RESTART", "QUIT"}, true},
+        {"game over", &CBoard::ShowGameOverMenu, {"RESTART", "QUIT"}, true},
+        {"between levels", &CBoard::ShowBetweenLevelMenu, {"NEXT LEVEL", "REPLAY", "QUIT"}, false},
+    };
+    for (const Case& c : cases) {
+        (board->*c.open)();
+        ASSERT_NE(board->Menu, nullptr) << c.what;
+        EXPECT_EQ(MenuItems(), c.items) << c.what;
+        EXPECT_EQ(board->Menu->CurrentMenu->MenuId, 0) << c.what;
+        EXPECT_EQ(board->Menu->DrawLayer, DrawLayerMenu) << c.what;
+        EXPECT_EQ(board->Paused, c.paused) << c.what;
+        EXPECT_TRUE(screen->HalfBrightOn) << c.what;
+        board->CloseMenu();
+        EXPECT_FALSE(board->Paused);
+    }
+}
+
+TEST_F(MenuBoardTest, GameOverOverTheEscMenuTakesTheInput)
+{
+    board->ShowEscMenu();
+    CMenuHandler* esc = board->Menu;
+    board->ShowGameOverMenu();
+    CMenuHandler* over = board->Menu;
+    EXPECT_NE(over, esc);
+    EXPECT_TRUE(IsChild(esc));
+    EXPECT_TRUE(IsChild(over));
+    Frame({VK_DOWN});
+    EXPECT_EQ(over->CurrentMenu->Selected, 1);
+    EXPECT_EQ(esc->CurrentMenu->Selected, 0);
+}
+
+TEST_F(MenuBoardTest, EscAfterTheGoalOnlyStopsTheBuzz)
+{
+    board->Ball->GoalReached = true;
+    screen->MagnetBuzz(true);
+    Frame({VK_ESCAPE});
+    EXPECT_EQ(board->Menu, nullptr);
+    EXPECT_EQ(screen->MagnetBuzzCount, 0);
+    EXPECT_FALSE(screen->HalfBrightOn);
+    EXPECT_FALSE(board->Paused);
+}
+
+TEST_F(MenuBoardTest, EscInTestPlayLeavesForTheEditor)
+{
+    for (bool goal : {false, true}) {
+        game->State = gsPlay;
+        game->TestPlay = true;
+        board = NewTicker<CBoard>();
+        game->AddChild(board);
+        game->Board = board;
+        board->Init();
+        board->Ball->GoalReached = goal;
+        Frame({VK_ESCAPE});
+        EXPECT_EQ(game->State, gsEditor) << goal;
+        EXPECT_FALSE(board->Alive) << goal;
+        EXPECT_NE(game->Board, board) << goal;
+    }
+}
+
+TEST_F(MenuBoardTest, OtherKeysAreNotTheBoards)
+{
+    Frame({VK_RETURN, VK_SPACE, VK_UP, VK_DOWN, VK_A});
+    EXPECT_EQ(board->Menu, nullptr);
+    EXPECT_FALSE(board->Paused);
+}
+
+TEST_F(MenuBoardTest, RequestRestartWaitsForTheNextTick)
+{
+    board->RequestRestart();
+    EXPECT_TRUE(board->RestartRequested);
+    EXPECT_EQ(game->Board, board);
+    EXPECT_TRUE(board->Alive);
+}
+
+}  // namespace
