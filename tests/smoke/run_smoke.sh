@@ -30,12 +30,15 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 # Full screen: the window covers the whole 1024 x 768 screen.
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --pid "$game" 2>/dev/null | head -n1 || true)
+  win=$(xdotool search --name '^Quorvin$' 2>/dev/null | head -n1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || fail "no window"
-sleep 1
+# The window is made anew when the display takes the screen: look again once it has.
+sleep 1.5
+win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true)
+[ -n "$win" ] || fail "no window after start-up"
 geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geom" = "1024x768" ] || fail "not full screen: $geom"
 
@@ -45,6 +48,11 @@ shot splash
 centre=$(pixel splash 512 384)
 corner=$(pixel splash 140 30)
 [ "$corner" != "255,255,255" ] || fail "splash not shown (corner still white)"
+# The whole screen is the splash picture scaled to the monitor.
+convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\! "$work/ref.png"
+rmse=$( (compare -metric RMSE "$work/splash.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
+echo "splash differs from its picture by $rmse"
+awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }' || fail "the screen is not the splash picture (RMSE $rmse)"
 echo "splash centre $centre corner $corner"
 
 # Esc: the menu screen.
@@ -56,7 +64,9 @@ echo "menu corner $m"
 [ "$m" = "0,0,0" ] || fail "menu screen not black at its corner: $m"
 
 # Closing the window ends the program with status 0.
-xdotool windowclose "$win" 2>/dev/null || xdotool key --window "$win" alt+F4
+# Through the window manager, as a player's close would come (a polite close request).
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then fail "still running after close"; fi
 status=0
