@@ -233,8 +233,10 @@ void CBall::FinishLevel()
     CScoreHistory* player = Game->Player;
     const CScoreHandler* scores = Game->ScoreHandler.get();
     const std::int32_t best = scores ? scores->BestScore(level) : 0;
-    const std::int64_t bestTotal = scores ? scores->BestTotal(level) : 0;
-    const std::int64_t total = (player ? player->GetTotal(level - 1) : 0) + static_cast<std::int64_t>(Score);
+    const std::int32_t bestTotal = scores ? scores->BestTotal(level) : 0;
+    // The running total wraps as the profile's own totals do.
+    const std::int32_t earlier = player ? player->GetTotal(level - 1) : 0;
+    const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(earlier) + static_cast<std::uint32_t>(Score));
 
     if (Score > best) {
         GameScreen->PlaySoundLater("hiscore", HiscoreSoundDelay);
