@@ -77,8 +77,8 @@ CSpriteLoopAnimated::CSpriteLoopAnimated(std::int8_t frameCount, double animSpee
     : AnimSpeed(animSpeed), RandomStart(randomStart ? 1 : 0), FrameCount(frameCount)
 {
     SetRadius(11);
+    // Frame follows at the first Animate, which always comes before the first Paint.
     FramePos = RandomStart ? platform::Random(FrameCount) : 0;
-    Frame = static_cast<std::uint8_t>(FramePos);
 }
 
 void CSpriteLoopAnimated::Animate()
