@@ -84,6 +84,58 @@ Image SampleBoard(const std::map<std::string, Image>& pics)
     return board;
 }
 
+// The play screen as the heads-up display lays it out, over the sample board.
+Image SampleScreen(const std::map<std::string, Image>& pics, const Image& board)
+{
+    Image screen(800, 600, Rgb(0, 0, 0));
+    for (int y = 0; y < 500; y += board.Height())
+        screen.Paste(board.Crop(0, 0, 600, std::min(board.Height(), 500 - y)), 0, y);
+    screen.Paste(pics.at("rightborder"), 600, 0);
+    screen.Paste(pics.at("lowerborder"), 1, 500);
+    screen.Paste(pics.at("smalllogo"), 665, 8);
+    screen.Paste(pics.at("energyoutline"), 4, 540);
+    screen.Paste(pics.at("energy").Crop(0, 0, 372, 21), 9, 574);
+    auto right = [&](const std::string& text, int xRight, int y) {
+        int w = 0;
+        for (char c : text)
+            w += c >= '0' && c <= '9' ? FontGlyphAdvances()[static_cast<std::size_t>(c - '0' + 29)] : 12;
+        DrawGameText(screen, text, xRight - w, y, false);
+    };
+    DrawGameText(screen, "LEVEL", 646, 75, false);
+    right("12", 790, 96);
+    DrawGameText(screen, "SCORE", 646, 117, false);
+    right("1250", 790, 138);
+    right("48730", 790, 159);
+    DrawGameText(screen, "KEYS", 646, 180, false);
+    const PictureInfo& sk = *FindPictureInfo("scorekeys");
+    const int held[4] = {2, 1, 0, 3};
+    for (int c = 0; c < 4; ++c)
+        for (int j = 0; j < held[c]; ++j)
+            DrawPattern(screen, pics.at("scorekeys"), sk, c, 646 + j * 20, 200 + c * 26);
+    DrawGameText(screen, "HISCORE", 646, 322, false);
+    right("2040", 790, 343);
+    right("51200", 790, 364);
+    return screen;
+}
+
+// The front-end menu: the logo behind centred items, the chosen one bright.
+Image SampleMenu(const std::map<std::string, Image>& pics)
+{
+    Image screen(800, 600, Rgb(0, 0, 0));
+    screen.Paste(pics.at("mediumlogo"), 150, 40);
+    const char* items[] = {"PLAY", "CHOOSE PLAYER", "HISCORES", "SCORE SHEET", "CREDITS", "QUIT"};
+    int y = 280;
+    for (int i = 0; i < 6; ++i, y += 34) {
+        int w = 0;
+        for (const char* c = items[i]; *c; ++c) {
+            int g = *c == ' ' ? 39 : *c - 'A' + 3;
+            w += FontGlyphAdvances()[static_cast<std::size_t>(g)];
+        }
+        DrawGameText(screen, items[i], 400 - w / 2, y, i == 1);
+    }
+    return screen;
+}
+
 void Checker(Image& dst, int x0, int y0, int w, int h)
 {
     for (int y = 0; y < h; ++y)
@@ -132,6 +184,10 @@ std::vector<std::uint8_t> MakeContactSheet()
     }
     Image board = SampleBoard(pics);
     items.push_back({"SAMPLE BOARD", &board, 2});
+    Image screen = SampleScreen(pics, board);
+    items.push_back({"SAMPLE PLAY SCREEN", &screen, 1});
+    Image menu = SampleMenu(pics);
+    items.push_back({"SAMPLE MENU", &menu, 1});
 
     // Shelf layout.
     const int sheetWidth = 1700, gap = 16, labelH = 22;
@@ -142,7 +198,7 @@ std::vector<std::uint8_t> MakeContactSheet()
     int x = gap, y = gap, shelf = 0;
     for (const Item& it : items) {
         int w = it.image->Width() * it.scale, h = it.image->Height() * it.scale + labelH;
-        int need = std::max(w, 200);
+        int need = std::max(w, static_cast<int>(it.label.size()) * 17);
         if (x + need > sheetWidth - gap && x > gap) {
             x = gap;
             y += shelf + gap;

@@ -167,7 +167,7 @@ void MakeBallFalling(Track& t)
     air.lowPass = 0.3;
     air.lowPassEnd = 0.05;
     air.env = {0.05, 0.5, 0.0, 0.1};
-    air.gain = 0.12;
+    air.gain = 0.05;
     air.seed = 5;
     AddNoise(t, air);
 }
@@ -289,8 +289,8 @@ void MakeHiscore(Track& t)
     }
     AddKick(t, 0.6, 0.5);
     for (int k = 0; k < 6; ++k)
-        AddSnare(t, k * 0.065 + 0.2, 0.05 + 0.02 * k, 300u + static_cast<std::uint32_t>(k));
-    AddSnare(t, 0.6, 0.3, 320);
+        AddSnare(t, k * 0.065 + 0.2, 0.03 + 0.012 * k, 300u + static_cast<std::uint32_t>(k));
+    AddSnare(t, 0.6, 0.18, 320);
 }
 
 // Bells climbing in D to a shimmering chord: the best over all levels.

@@ -423,27 +423,28 @@ Color BatterySample(double x, double y, double phase, bool drained)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The goal flag: a chequered flag waving on a pole over a glowing pad.
+// The goal flag: a chequered flag waving on a pole over a glowing pad. The pole stands on the
+// sprite's centre line, 8 px below its centre point, so the pad lies in the middle of the cell.
 
 Color GoalSample(double x, double y, double phase, double padGlow)
 {
     const double poleX = 31.0;
     Color out{};
     // The pad on the floor.
-    double pad = SdEllipse(x, y, 32.0, 38.5, 11.0, 4.2);
+    double pad = SdEllipse(x, y, 32.0, 30.5, 11.0, 4.2);
     if (pad < 0) {
-        double ring = SdEllipse(x, y, 32.0, 38.5, 8.0, 2.9);
+        double ring = SdEllipse(x, y, 32.0, 30.5, 8.0, 2.9);
         out = ring < 0 ? Rgb(40, 46, 58) : Lerp(Rgb(40, 160, 80), Rgb(200, 255, 210), 0.5 * padGlow);
         if (ring >= 0 && ring < 0.8)
             out = Rgb(230, 255, 235);
     }
     // The pole and its golden knob.
-    if (std::fabs(x - poleX) <= 1.2 && y >= 4.5 && y <= 38.5) {
+    if (std::fabs(x - poleX) <= 1.2 && y >= 3.0 && y <= 30.5) {
         double u = (x - poleX) / 1.2;
         out = Lerp(Rgb(90, 96, 110), Rgb(235, 238, 245), dm::Clamp(0.2 + style::Diffuse(u, 0, dm::Sqrt(1 - u * u)), 0.0, 1.0));
     }
-    if (SdCircle(x, y, poleX, 3.6, 2.4) < 0) {
-        double dx = (x - poleX) / 2.4, dy = (y - 3.6) / 2.4;
+    if (SdCircle(x, y, poleX, 2.9, 2.4) < 0) {
+        double dx = (x - poleX) / 2.4, dy = (y - 2.9) / 2.4;
         double dz = dm::Sqrt(std::max(0.0, 1.0 - dx * dx - dy * dy));
         out = Lerp(Rgb(150, 100, 10), Rgb(255, 236, 120), style::Diffuse(dx, dy, dz));
         out = Lerp(out, Rgb(255, 255, 255), 0.8 * style::Specular(dx, dy, dz, 20));
@@ -453,7 +454,7 @@ Color GoalSample(double x, double y, double phase, double padGlow)
     if (u >= 0.0 && u <= 1.0) {
         auto wave = [&](double uu) { return 3.4 * uu * dm::Sin(dm::TwoPi * (1.15 * uu) - phase); };
         double dy = wave(u);
-        double top = 5.0 + dy, h = 18.0 - 1.5 * u;
+        double top = 4.2 + dy, h = 18.0 - 1.5 * u;
         double v = (y - top) / h;
         if (v >= 0.0 && v <= 1.0) {
             double slope = (wave(u + 0.01) - wave(u - 0.01)) / 0.02 / 34.0;

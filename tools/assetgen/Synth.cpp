@@ -154,11 +154,13 @@ void AddKick(Track& track, double start, double gain)
 {
     long first = ToIndex(start);
     double phase = 0;
-    for (long i = 0; i < ToIndex(0.32); ++i) {
+    const double length = 0.45;
+    for (long i = 0; i < ToIndex(length); ++i) {
         double t = static_cast<double>(i) / SampleRate;
         double hz = 46.0 + 110.0 * dm::Exp(-t / 0.035);
         phase += hz / SampleRate;
-        double env = std::min(1.0, t / 0.002) * dm::Exp(-t / 0.12);
+        // The tail fades to nothing over the last 100 ms rather than stopping.
+        double env = std::min(1.0, t / 0.002) * dm::Exp(-t / 0.12) * std::min(1.0, (length - t) / 0.1);
         double click = dm::Exp(-t / 0.004) * 0.3;
         track.Add(first + i, gain * (env * Sine(phase) + click * Sine(phase * 6)));
     }
@@ -168,19 +170,20 @@ void AddSnare(Track& track, double start, double gain, std::uint32_t seed)
 {
     Noise n;
     n.start = start;
-    n.length = 0.01;
-    n.lowPass = 0.7;
+    n.length = 0.3;
+    n.lowPass = 0.6;
     n.highPass = 0.08;
-    n.env = {0.001, 0.07, 0.0, 0.2};
+    n.env = {0.001, 0.055, 0.0, 0.03};
     n.gain = gain;
     n.seed = seed;
     AddNoise(track, n);
     Tone body;
     body.start = start;
-    body.length = 0.02;
+    body.length = 0.2;
     body.hz = 200;
     body.hzEnd = 170;
-    body.env = {0.001, 0.045, 0, 0.1};
+    body.glideTime = 0.03;
+    body.env = {0.001, 0.04, 0, 0.03};
     body.gain = gain * 0.6;
     AddTone(track, body);
 }
@@ -189,10 +192,10 @@ void AddHat(Track& track, double start, double gain, bool open, std::uint32_t se
 {
     Noise n;
     n.start = start;
-    n.length = 0.005;
+    n.length = open ? 0.3 : 0.1;
     n.lowPass = 1.0;
     n.highPass = 0.55;
-    n.env = {0.0005, open ? 0.09 : 0.022, 0.0, open ? 0.15 : 0.05};
+    n.env = {0.0005, open ? 0.07 : 0.018, 0.0, 0.02};
     n.gain = gain;
     n.seed = seed;
     AddNoise(track, n);

@@ -63,7 +63,7 @@ std::vector<LetterBox> Layout(double cx, const TitleLook& look)
     double x = 0;
     for (char c : Title) {
         int glyph = c - 'A' + 3;
-        double w = c == 'O' ? look.capHeight + 2 * look.pen - 2 * look.pen
+        double w = c == 'O' ? look.capHeight
                             : std::max(0.0, (widths[static_cast<std::size_t>(glyph)] - 7.8) / 12.2 * look.capHeight);
         boxes.push_back({c, x, w});
         x += w + spacing;
