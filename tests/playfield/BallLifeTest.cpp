@@ -448,3 +448,17 @@ TEST_F(BallLifeTest, TheEditorStateOnlyAsksForADraw)
     EXPECT_EQ(ball->X, x);
     EXPECT_TRUE(ball->DrawQueued);
 }
+
+TEST_F(BallLifeTest, AChangedPanelIsRepaintedInTheNextTwoFrames)
+{
+    ball->ScoreRedraw = 0;
+    ball->AddScore(10);
+    ball->Drain(1);
+    for (int frame = 2; frame >= 0; --frame) {
+        EXPECT_EQ(ball->ScoreRedraw, frame);
+        EXPECT_EQ(ball->EnergyRedraw, frame);
+        ball->Draw();
+    }
+    EXPECT_EQ(ball->ScoreRedraw, 0);
+    EXPECT_EQ(ball->EnergyRedraw, 0);
+}
