@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/GameMenus.h"
+#include "frontend/MenuMain.h"
 #include "frontend/MenuTestFixture.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "playfield/Level.h"
 
 using namespace platform;
 
@@ -150,6 +153,83 @@ TEST_F(MenuBoardTest, OtherKeysAreNotTheBoards)
     Frame({VK_RETURN, VK_SPACE, VK_UP, VK_DOWN, VK_A});
     EXPECT_EQ(board->Menu, nullptr);
     EXPECT_FALSE(board->Paused);
+}
+
+TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
+{
+    enum Outcome { SameBoard, NewBoard, MenuState, EditorState };
+    struct Case {
+        void (CBoard::*open)();
+        std::string item;
+        bool testPlay;
+        bool nextLevelExists;
+        Outcome outcome;
+        std::int32_t level;
+    };
+    const Case cases[] = {
+        {&CBoard::ShowEscMenu, "CONTINUE", false, true, SameBoard, 1},
+        {&CBoard::ShowEscMenu, "RESTART", false, true, NewBoard, 1},
+        {&CBoard::ShowEscMenu, "QUIT", false, true, MenuState, 1},
+        {&CBoard::ShowEscMenu, "QUIT", true, true, EditorState, 1},
+        {&CBoard::ShowGameOverMenu, "RESTART", false, true, NewBoard, 1},
+        {&CBoard::ShowGameOverMenu, "QUIT", false, true, MenuState, 1},
+        {&CBoard::ShowGameOverMenu, "QUIT", true, true, EditorState, 1},
+        {&CBoard::ShowBetweenLevelMenu, "NEXT LEVEL", false, true, SameBoard, 2},
+        {&CBoard::ShowBetweenLevelMenu, "NEXT LEVEL", false, false, MenuState, 2},
+        {&CBoard::ShowBetweenLevelMenu, "REPLAY", false, true, NewBoard, 1},
+        {&CBoard::ShowBetweenLevelMenu, "QUIT", false, true, MenuState, 1},
+    };
+    game->FirstMenu = false;
+    std::filesystem::create_directory("Levels");
+    CLevel level;
+    level.Ground.fill(StoredFromGround(GroundCode::Empty));
+    level.SaveToFile("Levels/level1.lvl");
+    for (const Case& c : cases) {
+        const std::string what = c.item + (c.testPlay ? " in test play" : "");
+        if (c.nextLevelExists)
+            level.SaveToFile("Levels/level2.lvl");
+        else
+            std::filesystem::remove("Levels/level2.lvl");
+        game->TestPlay = false;
+        game->SetLevel(1);
+        game->GoPlay();
+        ASSERT_EQ(game->State, gsPlay) << what;
+        game->TestPlay = c.testPlay;
+        game->SetLevelFile("level1.lvl");
+        board = game->Board;
+        (board->*c.open)();
+        CMenuHandler* menu = board->Menu;
+        for (int i = 0; i < 3 && menu->CurrentMenu->Items[menu->CurrentMenu->Selected] != c.item; ++i)
+            Frame({VK_DOWN});
+        Frame({VK_RETURN});
+        EXPECT_FALSE(menu->Alive) << what;
+        EXPECT_FALSE(screen->HalfBrightOn) << what;
+        EXPECT_EQ(game->Level, c.level) << what;
+        switch (c.outcome) {
+        case SameBoard:
+            EXPECT_EQ(game->State, gsPlay) << what;
+            EXPECT_EQ(game->Board, board) << what;
+            EXPECT_EQ(board->Menu, nullptr) << what;
+            EXPECT_FALSE(board->Paused) << what;
+            break;
+        case NewBoard:
+            EXPECT_EQ(game->State, gsPlay) << what;
+            EXPECT_FALSE(board->Alive) << what;
+            ASSERT_NE(game->Board, nullptr) << what;
+            EXPECT_TRUE(game->Board->LevelLoaded) << what;
+            break;
+        case MenuState:
+            EXPECT_EQ(game->State, gsMenu) << what;
+            EXPECT_EQ(game->Board, nullptr) << what;
+            ASSERT_NE(game->Menu, nullptr) << what;
+            EXPECT_EQ(game->Menu->CurrentMenu, static_cast<CMenuMain*>(game->Menu)->MainMenu) << what;
+            break;
+        case EditorState:
+            EXPECT_EQ(game->State, gsEditor) << what;
+            EXPECT_FALSE(board->Alive) << what;
+            break;
+        }
+    }
 }
 
 TEST_F(MenuBoardTest, RequestRestartWaitsForTheNextTick)

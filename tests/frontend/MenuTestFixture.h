@@ -91,10 +91,12 @@ protected:
                 above = std::move(row);
             }
             EXPECT_EQ(found, tops) << what << " line tops in " << face;
-            for (const auto& [y, glyphs] : expected)
-                if (!glyphs.empty())
+            for (const auto& [y, glyphs] : expected) {
+                if (!glyphs.empty()) {
                     EXPECT_EQ(screenfixture::GlyphsOnRow(Back(), y, face), glyphs)
                         << what << " " << face << " line at y " << y;
+                }
+            }
         }
     }
 };

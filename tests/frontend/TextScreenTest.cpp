@@ -260,8 +260,9 @@ TEST_F(TextScreenTest, EnterMakesOrSelectsThePlayer)
         EXPECT_EQ(game->Player == anna, c.exists) << c.what;
         EXPECT_EQ(game->ScoreHandler->GetPlayers().size(), c.exists ? 1u : 2u) << c.what;
         EXPECT_FALSE(fs::exists("Players/ANNA.sco")) << c.what << ": an existing player is not written";
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(ReadAllBytes(fs::path("Players") / c.file), std::vector<std::uint8_t>(1604, 0)) << c.what;
+        }
     }
 }
 
