@@ -89,7 +89,8 @@ Image SampleScreen(const std::map<std::string, Image>& pics, const Image& board)
 {
     Image screen(800, 600, Rgb(0, 0, 0));
     for (int y = 0; y < 500; y += board.Height())
-        screen.Paste(board.Crop(0, 0, 600, std::min(board.Height(), 500 - y)), 0, y);
+        for (int x = 0; x < 600; x += board.Width())
+            screen.Paste(board.Crop(0, 0, std::min(board.Width(), 600 - x), std::min(board.Height(), 500 - y)), x, y);
     screen.Paste(pics.at("rightborder"), 600, 0);
     screen.Paste(pics.at("lowerborder"), 1, 500);
     screen.Paste(pics.at("smalllogo"), 665, 8);

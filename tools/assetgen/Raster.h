@@ -34,5 +34,3 @@ double DistPolyline(double px, double py, const std::vector<Vec2>& pts);
 // A regular star with `points` tips, outer radius ro, inner radius ri, first tip at angle a0.
 std::vector<Vec2> StarPolygon(double cx, double cy, double ro, double ri, int points, double a0);
 
-// Coverage 0..1 of a signed distance for a sample (hard edge; supersampling smooths it).
-inline double Inside(double sd) { return sd <= 0 ? 1.0 : 0.0; }
