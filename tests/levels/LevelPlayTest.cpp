@@ -104,6 +104,7 @@ struct PlayResult {
     std::int32_t finalScore = 0;
     std::int32_t recorded = 0;
     int falls = 0;
+    double lowestEnergy = 1000;
     int msToFlag = 0;
     std::string story;  // where the pilot was when it gave up
 };
@@ -145,9 +146,14 @@ PlayResult PlayLevel(int n)
         }
         if (ball->RespawnPending && ball->RespawnAt == -1)
             break;  // game over
-        if (ball->Falling && !wasFalling)
+        if (ball->Falling && !wasFalling) {
             ++run.falls;
+            if (trace)
+                std::cout << "  level" << n << " fell at (" << ball->X + 12 << ", " << ball->Y + 12
+                          << ") on the way to line " << source.Waypoints[pilot.Next()].Line << "\n";
+        }
         wasFalling = ball->Falling;
+        run.lowestEnergy = std::min(run.lowestEnergy, ball->Energy);
 
         const Vec m = pilot.Steer(*ball);
         if (m.x != 0 || m.y != 0)
@@ -185,7 +191,7 @@ PlayResult PlayLevel(int n)
     run.recorded = Game->Player->GetScore(n);
     if (trace)
         std::cout << "  level" << n << " \"" << source.Title << "\": flag after " << run.msToFlag
-                  << " ms with energy " << run.energyAtFlag << ", score " << run.finalScore
+                  << " ms with energy " << run.energyAtFlag << " (lowest " << run.lowestEnergy << "), score " << run.finalScore
                   << ", falls " << run.falls << "\n";
     return run;
 }
