@@ -125,6 +125,10 @@ PlayResult PlayLevel(int n)
     w.backend.PushKey(platform::VK_ESCAPE);
     for (int t = 0; t < 5000 && Game->State != gsMenu; t += FrameMs)
         w.Frame(FrameMs);
+    if (Game->State != gsMenu) {
+        run.story = "the splash did not give way to the menu";
+        return run;
+    }
     Game->Player = Game->ScoreHandler->AddPlayer("Pilot");
     Game->SetLevel(n);
     Game->GoPlay();
