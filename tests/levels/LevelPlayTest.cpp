@@ -103,6 +103,7 @@ struct PlayResult {
     double energyAtFlag = 0;
     std::int32_t finalScore = 0;
     std::int32_t recorded = 0;
+    std::int32_t saved = 0;
     int falls = 0;
     double lowestEnergy = 1000;
     int msToFlag = 0;
@@ -119,7 +120,8 @@ PlayResult PlayLevel(int n)
     }
 
     TestWorld w;
-    std::filesystem::copy_file(ShippedLevelFile(n), w.Dir() / "Levels" / ShippedLevelFile(n).filename());
+    std::filesystem::copy_file(ShippedLevelFile(n),
+                               w.Dir() / "Levels" / ShippedLevelFile(n).filename());
     w.StartUp();
     // Past the splash to the menu, as a player comes to a level.
     w.backend.PushKey(platform::VK_ESCAPE);
@@ -193,10 +195,11 @@ PlayResult PlayLevel(int n)
     for (int t = 0; t < GoalCountMs && Game->Player->GetScore(n) == 0; t += FrameMs)
         w.Frame(FrameMs);
     run.recorded = Game->Player->GetScore(n);
+    run.saved = CScoreHistory(Game->Player->Name).GetScore(n);  // read back from the player file
     if (trace)
         std::cout << "  level" << n << " \"" << source.Title << "\": flag after " << run.msToFlag
-                  << " ms with energy " << run.energyAtFlag << " (lowest " << run.lowestEnergy << "), score " << run.finalScore
-                  << ", falls " << run.falls << "\n";
+                  << " ms with energy " << run.energyAtFlag << " (lowest " << run.lowestEnergy
+                  << "), score " << run.finalScore << ", falls " << run.falls << "\n";
     return run;
 }
 
@@ -210,6 +213,7 @@ TEST_P(LevelPlay, PilotReachesTheFlagWithEnergyLeftAndTheScoreIsRecorded)
     EXPECT_GT(run.energyAtFlag, 0.0);
     EXPECT_GT(run.finalScore, 0);
     EXPECT_EQ(run.recorded, run.finalScore) << "the profile holds another score for level " << n;
+    EXPECT_EQ(run.saved, run.finalScore) << "the player file holds another score for level " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, testing::ValuesIn(ShippedLevelNumbers()),
