@@ -7,6 +7,7 @@
 #include "core/GameClock.h"
 #include "core/Screen.h"
 #include "core/Ticker.h"
+#include "editor/LevelEditor.h"
 #include "frontend/Menu.h"
 #include "frontend/SplashScreen.h"
 #include "platform/Clock.h"
@@ -54,6 +55,7 @@ TMainForm::TMainForm()
     app.onKeyDown = [this](int key) { FormKeyDown(static_cast<std::uint16_t>(key)); };
     app.onKeyUp = [this](int key) { FormKeyUp(static_cast<std::uint16_t>(key)); };
     app.onClose = [this] { CloseMainForm(); };
+    ConnectEditor();
 
     FormCreate();
     zoInitTimer.SetEnabled(true);
@@ -61,6 +63,7 @@ TMainForm::TMainForm()
 
 TMainForm::~TMainForm()
 {
+    DisconnectEditor();
     platform::Application& app = App();
     app.onKeyDown = nullptr;
     app.onKeyUp = nullptr;
@@ -95,6 +98,7 @@ void TMainForm::LoadEmbeddedAssets()
 void TMainForm::FormCreate()
 {
     EditorActive = EditorBuild != 0;
+    SkipSavePrompt = false;
     platform::Randomize(platform::GetClock().TickCount());
 }
 
@@ -117,6 +121,7 @@ void TMainForm::zoInitTimerTimer()
     if (EditorActive) {
         Caption = "Quorvin - LevelEditor";
         backend.SetCaption(Caption);
+        EditorDefaults();
     } else {
         BorderStyle = platform::BorderStyle::None;
         backend.SetBorderStyle(BorderStyle);
@@ -126,7 +131,7 @@ void TMainForm::zoInitTimerTimer()
     zoDxDraw.Initialize();
     // The display is 16-bit: the picture list's shared palette has nothing to set.
     if (EditorActive)
-        Game->GoEditor();
+        EditorStart();
 }
 
 void TMainForm::CreateScreenAndGame()
@@ -206,6 +211,7 @@ void TMainForm::zoFrameTimerTimer()
         GameScreen->Clear();
         Game->Tick();
         Game->Draw();
+        EditorFrameStep();
         break;
     }
     GameScreen->SetDebugText("");
@@ -236,6 +242,8 @@ void TMainForm::CloseMainForm()
 void CreateMainForm()
 {
     InitTickerUnit();
+    InitLevelUnit();
+    InitEditorUnit();
     mainFormStorage = std::make_unique<TMainForm>();
     MainForm = mainFormStorage.get();
 }

@@ -1,0 +1,72 @@
+#include "editor/TestPlay.h"
+
+#include "core/BuildSwitches.h"
+#include "core/MainForm.h"
+#include "editor/EditorPanel.h"
+
+namespace {
+
+void ShowPanel(TMainForm& form, bool visible)
+{
+    form.PanelVisible = visible;
+    form.oPnlEditor.visible = visible;
+}
+
+}  // namespace
+
+void TMainForm::oCmdTestPlayClick()
+{
+    if (LevelModified) {
+        const auto answer = platform::GetApplication().MessageBox(
+            "Unsaved changes will be destroyed when level is played!\r\nDo you want to save changes?", "Quorvin",
+            platform::MessageButtons::YesNoCancel);
+        if (answer == platform::MessageResult::Cancel)
+            return;
+        if (answer == platform::MessageResult::Yes)
+            oCmdSaveClick();
+    }
+    if (PickMode)
+        oCmdPickClick();
+    platform::GetWindowPosition(EditorWindowLeft, EditorWindowTop);
+    EditorActive = false;
+    Game->TestPlay = true;
+    Game->SetLevelFile("level" + oTxtLevel.Text() + ".lvl");
+
+    platform::Backend& backend = platform::GetBackend();
+    BorderStyle = platform::BorderStyle::None;
+    backend.SetBorderStyle(BorderStyle);
+    ShowPanel(*this, false);
+    zoDxDraw.Finalize();
+    zoDxDraw.controlWidth = ClientWidth;
+    zoDxDraw.controlHeight = ClientHeight;
+    backend.SetCursorVisible(false);
+    if (WindowedPlay == 0) {
+        zoDxDraw.fullScreen = true;
+        zoDxDraw.waitVBlank = false;
+        // Steering must not stop at the screen's edge.
+        backend.SetRelativeMouse(true);
+    }
+    zoDxDraw.Initialize();
+    Game->GoPlay();
+}
+
+void ReturnToEditor()
+{
+    TMainForm& form = *MainForm;
+    EditorActive = true;
+    platform::Backend& backend = platform::GetBackend();
+    form.BorderStyle = platform::BorderStyle::Dialog;
+    backend.SetBorderStyle(form.BorderStyle);
+    platform::SetWindowPosition(EditorWindowLeft, EditorWindowTop);
+    form.zoDxDraw.Finalize();
+    form.zoDxDraw.controlWidth = 576;
+    form.zoDxDraw.controlHeight = TMainForm::ClientHeight;
+    backend.SetRelativeMouse(false);
+    backend.SetCursorVisible(true);
+    form.zoDxDraw.fullScreen = false;
+    form.zoDxDraw.waitVBlank = true;
+    form.zoDxDraw.Initialize();
+    ShowPanel(form, true);
+    Game->GoEditor();
+    form.oCmdLoadClick();
+}
