@@ -54,11 +54,13 @@ inline std::unique_ptr<platform::Picture> MakePicture(const PictureInfo& info)
     platform::Surface s(info.width, info.height);
     const int pw = info.patternWidth ? info.patternWidth : info.width;
     const int ph = info.patternHeight ? info.patternHeight : info.height;
+    const Pixel first = Tag(name, 0);
+    const bool stars = name == "back_stars";
     for (int y = 0; y < info.height; ++y)
         for (int x = 0; x < info.width; ++x) {
             const int pattern = (y / ph) * (info.width / pw) + x / pw;
-            Pixel p = Tag(name, pattern);
-            if (name == "back_stars")
+            Pixel p = static_cast<Pixel>(first + pattern);
+            if (stars)
                 p = Star(x, y);
             else if (info.transparent && x % pw == 0 && y % ph == 0)
                 p = key;
