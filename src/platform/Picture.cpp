@@ -49,10 +49,10 @@ void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
         if (!transparent_) {
             std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Pixel));
         } else {
+            // Written as a select rather than a branch so that it vectorises.
             const Pixel key = colourKey_;
             for (int i = 0; i < w; ++i)
-                if (in[i] != key)
-                    out[i] = in[i];
+                out[i] = in[i] == key ? out[i] : in[i];
         }
     }
 }
