@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "core/AssetTables.h"
@@ -47,15 +48,25 @@ void TestWorld::StartUp()
 
 std::vector<unsigned char> SilentWave(int lengthMs)
 {
+    // 8-bit mono PCM at 8000 Hz: the smallest wave that still has the right length.
     const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(lengthMs) / 1000;
-    std::vector<unsigned char> w;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto put16 = [&](std::uint16_t v) { w.push_back(v & 255); w.push_back(v >> 8); };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    tag("RIFF"); put32(36 + samples); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate); put16(1); put16(8);
-    tag("data"); put32(samples);
-    w.insert(w.end(), samples, 128);
+    std::vector<unsigned char> w(44 + samples, 128);
+    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            w[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    std::memcpy(&w[0], "RIFF", 4);
+    put(4, 36 + samples, 4);
+    std::memcpy(&w[8], "WAVEfmt ", 8);
+    put(16, 16, 4);
+    put(20, 1, 2);     // PCM
+    put(22, 1, 2);     // mono
+    put(24, rate, 4);
+    put(28, rate, 4);  // bytes per second
+    put(32, 1, 2);     // block align
+    put(34, 8, 2);     // bits
+    std::memcpy(&w[36], "data", 4);
+    put(40, samples, 4);
     return w;
 }
 
