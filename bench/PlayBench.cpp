@@ -129,9 +129,9 @@ void BM_FrameCopy800x600(benchmark::State& state)
 BENCHMARK(BM_FrameCopy800x600);
 
 // Tick, draw and heads-up display of one play frame, the ball held in the middle of the crowd
-// so that every frame sees the same board. Each frame also repaints the energy bar and the score
-// panel, as it does while the ball drains.
-void BM_PlayFrameDense(benchmark::State& state)
+// so that every frame sees the same board. The ball drains, so each frame repaints the energy
+// bar; with wholeHud the display is painted whole every frame, as in the two frames after a reset.
+void PlayFrame(benchmark::State& state, bool wholeHud)
 {
     World& world = TheWorld();
     CBoard& board = *Game->Board;
@@ -145,14 +145,18 @@ void BM_PlayFrameDense(benchmark::State& state)
         ball.Push(true, 3, -2);
         Game->Tick();
         Game->Draw();
-        GameScreen->HudFrames = 0;
+        if (wholeHud)
+            GameScreen->HudFrames = 0;
         GameScreen->DrawHUD();
         benchmark::ClobberMemory();
     }
     state.counters["children"] = static_cast<double>(board.Children.size());
     state.counters["paused"] = board.Paused ? 1 : 0;
 }
+void BM_PlayFrameDense(benchmark::State& state) { PlayFrame(state, false); }
 BENCHMARK(BM_PlayFrameDense);
+void BM_PlayFrameDenseWholeHud(benchmark::State& state) { PlayFrame(state, true); }
+BENCHMARK(BM_PlayFrameDenseWholeHud);
 
 // The board loads its level file: read, grid, sprites.
 void BM_LevelLoad(benchmark::State& state)
