@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,17 +85,17 @@ TEST_F(MenuBoardTest, EachOpenerBuildsItsMenu)
 {
     struct Case {
         const char* what;
-        void (CBoard::*open)();
+        std::function<void(CBoard&)> open;
         std::vector<std::string> items;
         bool paused;
     };
     const Case cases[] = {
-        {"Esc", &CBoard::ShowEscMenu, {"CONTINUE", "RESTART", "QUIT"}, true},
-        {"game over", &CBoard::ShowGameOverMenu, {"RESTART", "QUIT"}, true},
-        {"between levels", &CBoard::ShowBetweenLevelMenu, {"NEXT LEVEL", "REPLAY", "QUIT"}, false},
+        {"Esc", [](CBoard& b) { b.ShowEscMenu(); }, {"CONTINUE", "RESTART", "QUIT"}, true},
+        {"game over", [](CBoard& b) { b.ShowGameOverMenu(); }, {"RESTART", "QUIT"}, true},
+        {"between levels", [](CBoard& b) { b.ShowBetweenLevelMenu(); }, {"NEXT LEVEL", "REPLAY", "QUIT"}, false},
     };
     for (const Case& c : cases) {
-        (board->*c.open)();
+        c.open(*board);
         ASSERT_NE(board->Menu, nullptr) << c.what;
         EXPECT_EQ(MenuItems(), c.items) << c.what;
         EXPECT_EQ(board->Menu->CurrentMenu->MenuId, 0) << c.what;
@@ -159,7 +160,7 @@ TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
 {
     enum Outcome { SameBoard, NewBoard, MenuState, EditorState };
     struct Case {
-        void (CBoard::*open)();
+        std::function<void(CBoard&)> open;
         std::string item;
         bool testPlay;
         bool nextLevelExists;
@@ -167,17 +168,17 @@ TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
         std::int32_t level;
     };
     const Case cases[] = {
-        {&CBoard::ShowEscMenu, "CONTINUE", false, true, SameBoard, 1},
-        {&CBoard::ShowEscMenu, "RESTART", false, true, NewBoard, 1},
-        {&CBoard::ShowEscMenu, "QUIT", false, true, MenuState, 1},
-        {&CBoard::ShowEscMenu, "QUIT", true, true, EditorState, 1},
-        {&CBoard::ShowGameOverMenu, "RESTART", false, true, NewBoard, 1},
-        {&CBoard::ShowGameOverMenu, "QUIT", false, true, MenuState, 1},
-        {&CBoard::ShowGameOverMenu, "QUIT", true, true, EditorState, 1},
-        {&CBoard::ShowBetweenLevelMenu, "NEXT LEVEL", false, true, SameBoard, 2},
-        {&CBoard::ShowBetweenLevelMenu, "NEXT LEVEL", false, false, MenuState, 2},
-        {&CBoard::ShowBetweenLevelMenu, "REPLAY", false, true, NewBoard, 1},
-        {&CBoard::ShowBetweenLevelMenu, "QUIT", false, true, MenuState, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "CONTINUE", false, true, SameBoard, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "RESTART", false, true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "QUIT", false, true, MenuState, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "QUIT", true, true, EditorState, 1},
+        {[](CBoard& b) { b.ShowGameOverMenu(); }, "RESTART", false, true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowGameOverMenu(); }, "QUIT", false, true, MenuState, 1},
+        {[](CBoard& b) { b.ShowGameOverMenu(); }, "QUIT", true, true, EditorState, 1},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", false, true, SameBoard, 2},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", false, false, MenuState, 2},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "REPLAY", false, true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "QUIT", false, true, MenuState, 1},
     };
     game->FirstMenu = false;
     std::filesystem::create_directory("Levels");
@@ -197,7 +198,7 @@ TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
         game->TestPlay = c.testPlay;
         game->SetLevelFile("level1.lvl");
         board = game->Board;
-        (board->*c.open)();
+        c.open(*board);
         CMenuHandler* menu = board->Menu;
         for (int i = 0; i < 3 && menu->CurrentMenu->Items[menu->CurrentMenu->Selected] != c.item; ++i)
             Frame({VK_DOWN});

@@ -249,6 +249,16 @@ TEST_F(MenuEngineTest, NoMenuMeansNothingHappens)
     EXPECT_TRUE(menu->EscapeQuits);
 }
 
+TEST_F(MenuEngineTest, AnEmptyMenuReportsItsChoiceWithoutAnItem)
+{
+    TestMenu* menu = MakeMenu(0);
+    Frame(menu, {VK_UP});
+    Frame(menu, {VK_RETURN});
+    Frame(menu, {VK_DOWN});
+    Frame(menu, {VK_SPACE});
+    EXPECT_EQ(menu->chosen, (std::vector<std::pair<int, int>>{{7, -1}, {7, 0}}));
+}
+
 // Draws a menu as the draw pass would, on a cleared screen.
 void DrawAlone(CScreen& screen, CMenuHandler& menu)
 {
