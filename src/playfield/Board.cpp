@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "core/Screen.h"
+#include "editor/LevelEditor.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 #include "playfield/Ball.h"
@@ -273,9 +274,16 @@ void CBoard::DrawBall()
 {
     if (!Ball || !Game)
         return;
-    // The editor shows the ball at its level's start cell, which the editor draws itself.
-    if (Game->State == gsEditor)
+    // The editor shows the ball on its level's start cell; a level without one gives a cell far
+    // outside the view.
+    if (Game->State == gsEditor) {
+        if (!LevelEditor)
+            return;
+        std::int32_t col = 0, row = 0;
+        LevelEditor->GetBallStart(col, row);
+        Ball->DrawAt(col * 32 - ViewLeft + 4, row * 32 - ViewTop + 5);
         return;
+    }
     Ball->DrawAt(ScreenAxis(Ball->X, ViewWidth, BoardWidth), ScreenAxis(Ball->Y, ViewHeight, BoardHeight));
 }
 

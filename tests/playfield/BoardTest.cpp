@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/LevelEditor.h"
 #include "playfield/BoardFixture.h"
 #include "playfield/Magnet.h"
 #include "playfield/Sprite.h"
@@ -295,4 +296,27 @@ TEST_F(BoardTest, TimeDrainRunsOnlyInUnpausedPlay)
         EXPECT_TRUE(board->DrawQueued) << "the board asks to be drawn in every state";
         game->Draw();
     }
+}
+
+TEST_F(BoardTest, EditorShowsTheBallOnTheLevelsStartCellOrNowhere)
+{
+    CLevelEditor editor;
+    CLevelEditor* const saved = LevelEditor;
+    LevelEditor = &editor;
+    game->State = gsEditor;
+    game->Silent = true;
+    board->ViewLeft = -8;
+    board->ViewTop = 16;
+
+    Back().Fill(0);
+    board->DrawBall();
+    EXPECT_TRUE(PixelsOf(Back(), "ballnormal", 20).Empty()) << "no start cell: nothing in view";
+
+    editor.SetBallStart(3, 2);
+    Back().Fill(0);
+    board->DrawBall();
+    const platform::Rect ball = PixelsOf(Back(), "ballnormal", 20);
+    EXPECT_EQ(ball.left, 3 * 32 + 8 + 4);
+    EXPECT_EQ(ball.top, 2 * 32 - 16 + 5);
+    LevelEditor = saved;
 }
