@@ -5,7 +5,7 @@ set -euo pipefail
 exe=$1
 root=$2
 work=$(mktemp -d)
-trap 'kill $game $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $game $wm $xvfb 2>/dev/null || true; [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$SMOKE_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/Levels" "$work/Players"
 cp "$root"/Levels/*.lvl "$work/Levels/" 2>/dev/null || true
 
@@ -55,13 +55,61 @@ echo "splash differs from its picture by $rmse"
 awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }' || fail "the screen is not the splash picture (RMSE $rmse)"
 echo "splash centre $centre corner $corner"
 
-# Esc: the menu screen.
-xdotool key --window "$win" Escape
-sleep 1.5
+# The screen is 1024 x 768 and shows the 800 x 600 game scaled by 1.28: pixel() takes game
+# coordinates.
+gpixel() { pixel "$1" "$(( $2 * 128 / 100 ))" "$(( $3 * 128 / 100 ))"; }
+# Is any pixel of a game rectangle far from black?
+lit() {
+  convert "$work/$1.png" -crop "$(( $4 * 128 / 100 ))x$(( $5 * 128 / 100 ))+$(( $2 * 128 / 100 ))+$(( $3 * 128 / 100 ))" \
+    -colorspace gray -format "%[fx:maxima>0.25]" info:
+}
+key() { xdotool key --window "$win" "$@"; sleep 0.4; }
+
+# Esc: the start menu.
+key Escape
+sleep 1
 shot menu
-m=$(pixel menu 20 20)
+m=$(gpixel menu 10 10)
 echo "menu corner $m"
 [ "$m" = "0,0,0" ] || fail "menu screen not black at its corner: $m"
+[ "$(lit menu 250 300 300 250)" = 1 ] || fail "the start menu shows no items"
+
+# "CHOOSE PLAYER", "NEW PLAYER", a typed name, Enter: the main menu.
+key Return; sleep 0.7
+key Return; sleep 0.7
+key s m o k e
+key Return; sleep 0.7
+[ -f Players/SMOKE.sco ] || fail "no player file for the new player"
+[ "$(stat -c %s Players/SMOKE.sco)" = 1604 ] || fail "player file has the wrong size"
+shot mainmenu
+[ "$(lit mainmenu 250 300 300 250)" = 1 ] || fail "the main menu shows no items"
+
+# "PLAY", the first level: the play field with its heads-up display.
+key Return; sleep 0.7
+key Return; sleep 1.5
+shot play
+[ "$(lit play 600 0 200 540)" = 1 ] || fail "no heads-up display at the right"
+[ "$(lit play 0 0 600 500)" = 1 ] || fail "the play view is dark"
+
+# Esc, "QUIT" (the third item): back to the main menu; then its last item, "QUIT", ends the game.
+key Escape; sleep 0.3
+key Down; key Down; key Return
+sleep 1
+shot back
+[ "$(lit back 250 300 300 250)" = 1 ] || fail "not back in the main menu"
+key Up; key Return
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then fail "QUIT did not end the program"; fi
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after QUIT"
+
+# Once more, and this time the window's close button ends it.
+SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
+game=$!
+sleep 2
+win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true)
+[ -n "$win" ] || fail "no window on the second start"
 
 # Closing the window ends the program with status 0.
 # Through the window manager, as a player's close would come (a polite close request).
