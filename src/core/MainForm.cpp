@@ -197,8 +197,13 @@ void TMainForm::zoFrameTimerTimer()
             Game->Menu->HandleInput();
         break;
     case gsPlay:
-        // A board that could not be made leaves play without one; the frame then only ticks.
-        if (Game->Board && Game->Board->Ball)
+        // A board that could not be made leaves play without one, and without a board there is
+        // no Esc to leave by: back to the menu.
+        if (!Game->Board) {
+            Game->GoMenu();
+            break;
+        }
+        if (Game->Board->Ball)
             Game->Board->Ball->Push(true, double(GameScreen->MouseDeltaX()), double(GameScreen->MouseDeltaY()));
         Game->Tick();
         Game->Draw();

@@ -145,3 +145,16 @@ TEST_F(BoardPlay, ARestartRequestReplacesTheBoardAtItsFirstTick)
     w.Frame(20);
     EXPECT_EQ(w.backend.presentCount, presents + 1);
 }
+
+TEST_F(BoardPlay, PlayWithoutABoardGoesBackToTheMenu)
+{
+    // What a board that failed to be made leaves behind: the play state and no board.
+    Game->SetLevel(1);
+    Game->GoPlay();
+    Game->Board->Kill();
+    Game->Board = nullptr;
+    for (int i = 0; i < 40 && Game->State == gsPlay; ++i)
+        w.Frame(20);
+    EXPECT_EQ(Game->State, gsMenu);
+    EXPECT_NE(Game->Menu, nullptr);
+}
