@@ -79,8 +79,8 @@ public:
     float DyingProgress = 0;      // explosion frame, 0 up to 17
     std::int32_t StarPhase1 = 0;  // 1/256 turns
     std::int32_t StarPhase2 = 0;
-    std::int16_t SafeCol = -1;    // the respawn cell; -1 for none
-    std::int16_t SafeRow = -1;
+    std::int16_t SafeCol = 0;     // the respawn cell; -1 for none (from Reset on)
+    std::int16_t SafeRow = 0;
     double X = 0;
     double Y = 0;
     double Speed = 0;
