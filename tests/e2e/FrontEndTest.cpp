@@ -292,7 +292,7 @@ TEST_F(FrontEnd, GameOverThenRestartAndQuit)
     EXPECT_EQ(ReadAllBytes(w.Dir() / "Players" / "BO.sco"), std::vector<std::uint8_t>(1604, 0));
 }
 
-TEST_F(FrontEnd, EscInTheEscMenuGameChangesNothingAndContinueResumes)
+TEST_F(FrontEnd, EscInTheEscMenuChangesNothingAndContinueResumes)
 {
     WriteGoalLevel(w.Dir() / "Levels" / "level1.lvl");
     StartToTheStartMenu();
