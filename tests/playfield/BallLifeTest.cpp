@@ -10,6 +10,7 @@
 #include "core/Screen.h"
 #include "frontend/ScoreHandler.h"
 #include "frontend/ScoreHistory.h"
+#include "platform/GameError.h"
 #include "playfield/Ball.h"
 #include "playfield/BetweenLevelPause.h"
 #include "playfield/Board.h"
@@ -461,4 +462,20 @@ TEST_F(BallLifeTest, AChangedPanelIsRepaintedInTheNextTwoFrames)
     }
     EXPECT_EQ(ball->ScoreRedraw, 0);
     EXPECT_EQ(ball->EnergyRedraw, 0);
+}
+
+TEST_F(BallLifeTest, APlayerFileThatCannotBeWrittenIsReportedAndTheMenuStillComes)
+{
+    // A name with a folder in it names no file in the players' folder: saving it must fail.
+    CScoreHistory unsaveable("no/such");
+    Game->Player = &unsaveable;
+    Game->Level = 2;
+    ball->Energy = 5;
+    ball->ReachGoal();
+    GameClock->GameTime += 1501;
+    EXPECT_THROW(ball->Tick(), EGameError);
+    EXPECT_EQ(unsaveable.GetScore(2), 5);
+    RunClock(2500);
+    EXPECT_NE(board->Menu, nullptr);
+    Game->Player = nullptr;
 }
