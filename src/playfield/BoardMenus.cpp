@@ -1,15 +1,12 @@
 #include "core/Game.h"
 #include "core/Screen.h"
+#include "editor/TestPlay.h"
 #include "frontend/GameMenus.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 
 namespace {
-
-// Test play always ends in the editor state; putting the editor's window back is the editor's
-// own work.
-void LeaveTestPlay() { Game->GoEditor(); }
 
 template <class TMenu>
 void OpenMenu(CBoard& board, bool pause)
@@ -36,7 +33,7 @@ void CBoard::HandleInput()
         return;
     GameScreen->StopMagnetBuzz();
     if (Game->TestPlay) {
-        LeaveTestPlay();
+        ReturnToEditor();
         return;
     }
     // After the goal the between-levels menu comes by itself.
@@ -71,7 +68,7 @@ void CBoard::CloseMenuAndQuit()
 {
     CloseMenu();
     if (Game->TestPlay)
-        LeaveTestPlay();
+        ReturnToEditor();
     else
         Game->GoMenu();
 }

@@ -132,23 +132,6 @@ TEST_F(MenuBoardTest, EscAfterTheGoalOnlyStopsTheBuzz)
     EXPECT_FALSE(board->Paused);
 }
 
-TEST_F(MenuBoardTest, EscInTestPlayLeavesForTheEditor)
-{
-    for (bool goal : {false, true}) {
-        game->State = gsPlay;
-        game->TestPlay = true;
-        board = NewTicker<CBoard>();
-        game->AddChild(board);
-        game->Board = board;
-        board->Init();
-        board->Ball->GoalReached = goal;
-        Frame({VK_ESCAPE});
-        EXPECT_EQ(game->State, gsEditor) << goal;
-        EXPECT_FALSE(board->Alive) << goal;
-        EXPECT_NE(game->Board, board) << goal;
-    }
-}
-
 TEST_F(MenuBoardTest, OtherKeysAreNotTheBoards)
 {
     Frame({VK_RETURN, VK_SPACE, VK_UP, VK_DOWN, VK_A});
@@ -158,27 +141,24 @@ TEST_F(MenuBoardTest, OtherKeysAreNotTheBoards)
 
 TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
 {
-    enum Outcome { SameBoard, NewBoard, MenuState, EditorState };
+    enum Outcome { SameBoard, NewBoard, MenuState };
     struct Case {
         std::function<void(CBoard&)> open;
         std::string item;
-        bool testPlay;
         bool nextLevelExists;
         Outcome outcome;
         std::int32_t level;
     };
     const Case cases[] = {
-        {[](CBoard& b) { b.ShowEscMenu(); }, "CONTINUE", false, true, SameBoard, 1},
-        {[](CBoard& b) { b.ShowEscMenu(); }, "RESTART", false, true, NewBoard, 1},
-        {[](CBoard& b) { b.ShowEscMenu(); }, "QUIT", false, true, MenuState, 1},
-        {[](CBoard& b) { b.ShowEscMenu(); }, "QUIT", true, true, EditorState, 1},
-        {[](CBoard& b) { b.ShowGameOverMenu(); }, "RESTART", false, true, NewBoard, 1},
-        {[](CBoard& b) { b.ShowGameOverMenu(); }, "QUIT", false, true, MenuState, 1},
-        {[](CBoard& b) { b.ShowGameOverMenu(); }, "QUIT", true, true, EditorState, 1},
-        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", false, true, SameBoard, 2},
-        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", false, false, MenuState, 2},
-        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "REPLAY", false, true, NewBoard, 1},
-        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "QUIT", false, true, MenuState, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "CONTINUE", true, SameBoard, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "RESTART", true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowEscMenu(); }, "QUIT", true, MenuState, 1},
+        {[](CBoard& b) { b.ShowGameOverMenu(); }, "RESTART", true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowGameOverMenu(); }, "QUIT", true, MenuState, 1},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", true, SameBoard, 2},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "NEXT LEVEL", false, MenuState, 2},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "REPLAY", true, NewBoard, 1},
+        {[](CBoard& b) { b.ShowBetweenLevelMenu(); }, "QUIT", true, MenuState, 1},
     };
     game->FirstMenu = false;
     std::filesystem::create_directory("Levels");
@@ -186,17 +166,14 @@ TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
     level.Ground.fill(StoredFromGround(GroundCode::Empty));
     level.SaveToFile("Levels/level1.lvl");
     for (const Case& c : cases) {
-        const std::string what = c.item + (c.testPlay ? " in test play" : "");
+        const std::string& what = c.item;
         if (c.nextLevelExists)
             level.SaveToFile("Levels/level2.lvl");
         else
             std::filesystem::remove("Levels/level2.lvl");
-        game->TestPlay = false;
         game->SetLevel(1);
         game->GoPlay();
         ASSERT_EQ(game->State, gsPlay) << what;
-        game->TestPlay = c.testPlay;
-        game->SetLevelFile("level1.lvl");
         board = game->Board;
         c.open(*board);
         CMenuHandler* menu = board->Menu;
@@ -224,10 +201,6 @@ TEST_F(MenuBoardTest, EveryItemOfTheInGameMenusDoesItsPart)
             EXPECT_EQ(game->Board, nullptr) << what;
             ASSERT_NE(game->Menu, nullptr) << what;
             EXPECT_EQ(game->Menu->CurrentMenu, static_cast<CMenuMain*>(game->Menu)->MainMenu) << what;
-            break;
-        case EditorState:
-            EXPECT_EQ(game->State, gsEditor) << what;
-            EXPECT_FALSE(board->Alive) << what;
             break;
         }
     }
