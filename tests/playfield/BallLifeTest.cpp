@@ -14,6 +14,7 @@
 #include "playfield/Ball.h"
 #include "playfield/BetweenLevelPause.h"
 #include "playfield/Board.h"
+#include "support/FloorBoardTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -23,22 +24,13 @@ using SoundsLater = std::vector<std::pair<std::string, std::int32_t>>;
 
 // A started program with a play board of plain floor, a ball at rest in the middle of it and a
 // time factor of 1. Time is game time moved on by hand.
-class BallLifeTest : public testing::Test {
+class BallLifeTest : public FloorBoardTest {
 protected:
     void SetUp() override
     {
-        world.StartUp();
-        Game->State = gsPlay;
-        board = NewTicker<CBoard>();
-        Game->AddChild(board);
-        Game->Board = board;
-        board->Init();
-        board->Ground.fill(Empty);
-        ball = board->Ball;
+        FloorBoardTest::SetUp();
         ball->X = 1000;
         ball->Y = 1000;
-        GameScreen->FrameFactor = 1;
-        GameClock->GameTime = 10000;
     }
 
     // One tick of the ball, ms of game time after the last.
@@ -75,9 +67,6 @@ protected:
 
     int Plays(const std::string& sound) { return world.backend.mixer->CountPlays(sound); }
 
-    TestWorld world;
-    CBoard* board = nullptr;
-    CBall* ball = nullptr;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "playfield/Angle.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "support/FloorBoardTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -22,27 +23,15 @@ int Deg(double rad) { return ((static_cast<int>(std::lround(rad * 180 / Pi)) % 3
 
 // A started program with a play board of plain floor, a ball at rest in the middle of it and a
 // time factor of 1.
-class BallMovementTest : public testing::Test {
+class BallMovementTest : public FloorBoardTest {
 protected:
     void SetUp() override
     {
-        world.StartUp();
-        Game->State = gsPlay;
-        board = NewTicker<CBoard>();
-        Game->AddChild(board);
-        Game->Board = board;
-        board->Init();
-        board->Ground.fill(Empty);
-        ball = board->Ball;
+        FloorBoardTest::SetUp();
         ball->X = 1000;
         ball->Y = 1000;
-        GameScreen->FrameFactor = 1;
-        GameClock->GameTime = 10000;
     }
 
-    TestWorld world;
-    CBoard* board = nullptr;
-    CBall* ball = nullptr;
 };
 
 }  // namespace

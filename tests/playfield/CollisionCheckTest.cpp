@@ -9,6 +9,7 @@
 #include "core/Screen.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "support/FloorBoardTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -17,22 +18,8 @@ using enum GroundCode;
 using CellSet = std::set<std::pair<int, int>>;
 
 // A started program with a play board of plain floor and a ball at rest.
-class CollisionCheckTest : public testing::Test {
+class CollisionCheckTest : public FloorBoardTest {
 protected:
-    void SetUp() override
-    {
-        world.StartUp();
-        Game->State = gsPlay;
-        board = NewTicker<CBoard>();
-        Game->AddChild(board);
-        Game->Board = board;
-        board->Init();
-        board->Ground.fill(Empty);
-        ball = board->Ball;
-        GameScreen->FrameFactor = 1;
-        GameClock->GameTime = 10000;
-    }
-
     // Puts the ball's grid point (X + 12, Y + 12) at (gx, gy).
     void PlaceGridPoint(double gx, double gy)
     {
@@ -58,9 +45,6 @@ protected:
 
     int Plays(const std::string& sound) { return world.backend.mixer->CountPlays(sound); }
 
-    TestWorld world;
-    CBoard* board = nullptr;
-    CBall* ball = nullptr;
 };
 
 }  // namespace

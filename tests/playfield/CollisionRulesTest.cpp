@@ -10,6 +10,7 @@
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/Collision.h"
+#include "support/FloorBoardTest.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -21,22 +22,8 @@ constexpr int NoBounce = -1;
 constexpr double Heading = 0.3;  // every normal turns this direction differently
 
 // A started program with a play board of plain floor, a ball at rest and a time factor of 1.
-class CollisionRulesTest : public testing::Test {
+class CollisionRulesTest : public FloorBoardTest {
 protected:
-    void SetUp() override
-    {
-        world.StartUp();
-        Game->State = gsPlay;
-        board = NewTicker<CBoard>();
-        Game->AddChild(board);
-        Game->Board = board;
-        board->Init();
-        board->Ground.fill(Empty);
-        ball = board->Ball;
-        GameScreen->FrameFactor = 1;
-        GameClock->GameTime = 10000;
-    }
-
     void Handle(Cell cell, GroundCode code, int ox, int oy, int col = 10, int row = 10, bool notFirst = false)
     {
         using Handler = void (CBoard::*)(GroundCode, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool);
@@ -68,9 +55,6 @@ protected:
         ball->Bounced = false;
     }
 
-    TestWorld world;
-    CBoard* board = nullptr;
-    CBall* ball = nullptr;
 };
 
 const char* CellName(Cell cell)

@@ -13,6 +13,7 @@
 #include "playfield/Board.h"
 #include "playfield/Magnet.h"
 #include "playfield/Sprite.h"
+#include "support/FloorBoardTest.h"
 #include "support/TestWorld.h"
 
 enum class Kind { Diamond, Mushroom, Key, GoalFlag, Battery, Magnet, Repeller };
@@ -20,22 +21,12 @@ enum class Kind { Diamond, Mushroom, Key, GoalFlag, Battery, Magnet, Repeller };
 // A started program with a play board of plain floor made by hand, its view at the board's
 // top-left, a ball at rest and a time factor of 1. Sprites are added with Add and ticked one by
 // one or through the board's own walk of its children.
-class SpriteTestBoard : public testing::Test {
+class SpriteTestBoard : public FloorBoardTest {
 protected:
     void SetUp() override
     {
-        world.StartUp();
-        Game->State = gsPlay;
-        board = NewTicker<CBoard>();
-        Game->AddChild(board);
-        Game->Board = board;
-        board->Init();
-        board->Ground.fill(GroundCode::Empty);
-        ball = board->Ball;
+        FloorBoardTest::SetUp();
         SetView(0, 0);
-        GameScreen->FrameFactor = 1;
-        // Later than any bounce cool-down a fresh ball starts with.
-        GameClock->GameTime = 10000;
     }
 
     void SetView(std::int32_t left, std::int32_t top)
@@ -84,7 +75,4 @@ protected:
     platform::RecordingMixer& Mixer() { return *world.backend.mixer; }
     int Plays(const std::string& sound) { return Mixer().CountPlays(sound); }
 
-    TestWorld world;
-    CBoard* board = nullptr;
-    CBall* ball = nullptr;
 };
