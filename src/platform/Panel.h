@@ -27,8 +27,9 @@ public:
 
 class Label : public Control {
 public:
-    Label(std::string name, std::string caption, int left, int top)
-        : Control(Kind::Label, std::move(name), left, top, 0, 0, -1), caption(std::move(caption))
+    // A width of 0 lets the caption take the room it needs.
+    Label(std::string name, std::string caption, int left, int top, int width = 0)
+        : Control(Kind::Label, std::move(name), left, top, width, 0, -1), caption(std::move(caption))
     {
     }
     std::string caption;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/GameError.h"
+#include "platform/Panel.h"
+#include "platform/sdl/ImGuiPanel.h"
 #include "platform/Sound.h"
 #include "platform/VirtualKeys.h"
 
@@ -74,6 +76,21 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
+    SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
+                            [this](int left, int top) {
+                                windowedLeft_ = left;
+                                windowedTop_ = top;
+                                placeWindow_ = true;
+                                if (!fullScreen_)
+                                    SDL_SetWindowPosition(window_, left, top);
+                            }});
+}
+
+ImGuiPanel* SdlBackend::PanelUi()
+{
+    if (!panelUi_ && window_ && HostedPanel())
+        panelUi_ = std::make_unique<ImGuiPanel>(window_);
+    return panelUi_.get();
 }
 
 void SdlBackend::SetCaption(const std::string& caption)
@@ -84,8 +101,9 @@ void SdlBackend::SetCaption(const std::string& caption)
 
 void SdlBackend::SetBorderStyle(BorderStyle style)
 {
+    bordered_ = style != BorderStyle::None;
     if (window_)
-        SDL_SetWindowBordered(window_, style == BorderStyle::None ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowBordered(window_, bordered_ ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlBackend::SetClientSize(int width, int height)
@@ -99,6 +117,8 @@ void SdlBackend::SetClientSize(int width, int height)
 void SdlBackend::DestroyWindow()
 {
     CloseDisplay();
+    panelUi_.reset();
+    SetWindowPositionHooks({});
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -113,6 +133,12 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     if (fullScreen) {
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             throw EGameError(std::string("The screen could not be taken: ") + SDL_GetError());
+    } else if (fullScreen_) {
+        // A full-screen window takes no border or place: they are put back once it has left.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, bordered_ ? SDL_TRUE : SDL_FALSE);
+        if (placeWindow_)
+            SDL_SetWindowPosition(window_, windowedLeft_, windowedTop_);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
     }
@@ -120,8 +146,10 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
-    // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square. In a
+    // window with a panel the frame keeps its size at the left and the panel takes the rest.
+    if (fullScreen || !HostedPanel())
+        SDL_RenderSetLogicalSize(renderer_, width, height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
@@ -131,6 +159,8 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
 
 void SdlBackend::CloseDisplay()
 {
+    if (panelUi_)
+        panelUi_->DropRenderer();
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -146,7 +176,15 @@ void SdlBackend::Present(const Surface& frame)
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const Panel* panel = fullScreen_ ? nullptr : HostedPanel();
+    if (panel) {
+        const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        if (panel->visible && PanelUi())
+            panelUi_->Draw(*panel, renderer_);
+    } else {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -212,8 +250,13 @@ int VirtualKeyFromSdl(int k)
 
 bool SdlBackend::PollEvent(Event& out)
 {
+    // The panel's clicks and edits of the frames drawn so far run now, between frames.
+    if (panelUi_)
+        panelUi_->RunPending();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (ImGuiPanel* ui = HostedPanel() && HostedPanel()->visible ? PanelUi() : nullptr)
+            ui->ProcessEvent(e);
         switch (e.type) {
         case SDL_QUIT:
             out = {Event::Type::Close};

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/Backend.h"
 
 struct SDL_Window;
@@ -6,6 +8,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+
+class ImGuiPanel;
 
 // The real machine: an SDL window with a streaming RGB565 texture, SDL_mixer for sound.
 class SdlBackend : public Backend {
@@ -34,12 +38,20 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
 
 private:
+    // The editor's panel, when the window hosts one: drawn right of the display's picture and
+    // fed the window's events. A window without a panel works as before.
+    ImGuiPanel* PanelUi();
+
+    std::unique_ptr<ImGuiPanel> panelUi_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     bool fullScreen_ = false;
     bool relative_ = false;
+    bool bordered_ = true;
+    bool placeWindow_ = false;  // a place was asked for the window
+    int windowedLeft_ = 0, windowedTop_ = 0;
 };
 
 // Maps an SDL key to the virtual-key code the game reads; 0 for keys the game has no code for.

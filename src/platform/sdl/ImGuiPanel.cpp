@@ -1,0 +1,234 @@
+#include "platform/sdl/ImGuiPanel.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+#include "platform/Panel.h"
+
+namespace platform {
+
+namespace {
+
+// What the edit box's callback needs to hand a program-set text to the widget being edited.
+struct EditCallbackData {
+    const std::string* text;
+    bool replace;
+};
+
+int ReplaceWhenProgramChanged(ImGuiInputTextCallbackData* data)
+{
+    auto* d = static_cast<EditCallbackData*>(data->UserData);
+    if (d->replace) {
+        data->DeleteChars(0, data->BufTextLen);
+        data->InsertChars(0, d->text->c_str());
+        d->replace = false;
+    }
+    return 0;
+}
+
+ImFont* smallFont = nullptr;
+
+// The font is wider than the panel's captions were laid out for: a caption that does not fit
+// its room takes the smaller face, squeezed further if need be. Undone by EndFit.
+void FitFontTo(const std::string& text, float room)
+{
+    ImGui::PushFont(nullptr);
+    if (room <= 0 || ImGui::CalcTextSize(text.c_str()).x <= room)
+        return;
+    ImGui::PopFont();
+    ImGui::PushFont(smallFont);
+    const float width = ImGui::CalcTextSize(text.c_str()).x;
+    if (width > room)
+        ImGui::SetWindowFontScale(room / width);
+}
+
+void EndFit()
+{
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::PopFont();
+}
+
+void ClassicLook()
+{
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(0, 0);
+    style.WindowRounding = 0;
+    style.WindowBorderSize = 0;
+    style.FramePadding = ImVec2(4, 4);  // 21-pixel boxes and lists with the 13-pixel font
+    style.FrameBorderSize = 1;
+    style.FrameRounding = 0;
+    style.PopupBorderSize = 1;
+    ImVec4* c = style.Colors;
+    const ImVec4 face(0.831f, 0.816f, 0.784f, 1.0f);
+    c[ImGuiCol_WindowBg] = face;
+    c[ImGuiCol_Button] = face;
+    c[ImGuiCol_ButtonHovered] = ImVec4(0.88f, 0.87f, 0.85f, 1.0f);
+    c[ImGuiCol_ButtonActive] = ImVec4(0.70f, 0.69f, 0.66f, 1.0f);
+    c[ImGuiCol_FrameBg] = ImVec4(1, 1, 1, 1);
+    c[ImGuiCol_Border] = ImVec4(0.45f, 0.45f, 0.42f, 1.0f);
+}
+
+}  // namespace
+
+ImGuiPanel::ImGuiPanel(SDL_Window* window)
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is written beside the program
+    io.Fonts->AddFontDefault();
+    ImFontConfig small;
+    small.SizePixels = 11;
+    small.OversampleH = 3;
+    small.PixelSnapH = false;
+    smallFont = io.Fonts->AddFontDefault(&small);
+    ClassicLook();
+    ImGui_ImplSDL2_InitForSDLRenderer(window);
+}
+
+ImGuiPanel::~ImGuiPanel()
+{
+    DropRenderer();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void ImGuiPanel::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+
+void ImGuiPanel::DropRenderer()
+{
+    if (renderer_)
+        ImGui_ImplSDLRenderer_Shutdown();
+    renderer_ = nullptr;
+}
+
+void ImGuiPanel::RunPending()
+{
+    // An action may add more; those wait for the next call.
+    std::vector<std::function<void()>> actions;
+    actions.swap(pending_);
+    for (auto& action : actions)
+        action();
+}
+
+void ImGuiPanel::DrawEditBox(EditBox& box)
+{
+    EditState& st = edits_[&box];
+    EditCallbackData data{&box.Text(), box.Text() != st.synced};
+    if (data.replace)
+        st.synced = box.Text();
+    const std::size_t n = std::min(st.synced.size(), st.buffer.size() - 1);
+    std::memcpy(st.buffer.data(), st.synced.data(), n);
+    st.buffer[n] = '\0';
+
+    ImGui::SetNextItemWidth(static_cast<float>(box.width));
+    const std::string id = "##" + box.name;
+    if (ImGui::InputText(id.c_str(), st.buffer.data(), st.buffer.size(), ImGuiInputTextFlags_CallbackAlways,
+                         ReplaceWhenProgramChanged, &data)) {
+        std::string typed(st.buffer.data());
+        st.synced = typed;
+        pending_.push_back([&box, typed] { box.UserEdit(typed); });
+    }
+}
+
+void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
+{
+    if (renderer != renderer_) {
+        DropRenderer();
+        ImGui_ImplSDLRenderer_Init(renderer);
+        renderer_ = renderer;
+    }
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(panel.left), static_cast<float>(panel.top)));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(panel.width), static_cast<float>(panel.height)));
+    ImGui::Begin("##panel", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+    const ImVec2 origin = ImGui::GetWindowPos();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+
+    // Tab moves between the controls in their tab order.
+    std::vector<Control*> controls = panel.controls;
+    std::stable_sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
+        const int ta = a->tabOrder < 0 ? 1000 : a->tabOrder, tb = b->tabOrder < 0 ? 1000 : b->tabOrder;
+        return ta < tb;
+    });
+    for (Control* c : controls) {
+        ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
+        const ImVec2 size(static_cast<float>(c->width), static_cast<float>(c->height));
+        ImGui::BeginDisabled(!c->enabled);
+        switch (c->kind) {
+        case Control::Kind::Label: {
+            const std::string& caption = static_cast<Label*>(c)->caption;
+            FitFontTo(caption, size.x);
+            ImGui::TextUnformatted(caption.c_str());
+            EndFit();
+            break;
+        }
+        case Control::Kind::EditBox:
+            DrawEditBox(*static_cast<EditBox*>(c));
+            break;
+        case Control::Kind::ComboBox: {
+            auto* list = static_cast<ComboBox*>(c);
+            const std::string id = "##" + list->name;
+            const std::string shown = list->Text();
+            ImGui::SetNextItemWidth(size.x);
+            const float rows = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(list->dropDownCount);
+            ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, rows + 2 * ImGui::GetStyle().WindowPadding.y + 2));
+            if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+                for (int i = 0; i < static_cast<int>(list->items.size()); ++i) {
+                    const bool selected = i == list->ItemIndex();
+                    if (ImGui::Selectable(list->items[i].c_str(), selected))
+                        pending_.push_back([list, i] { list->UserChoose(i); });
+                    if (selected)
+                        ImGui::SetItemDefaultFocus();
+                }
+                ImGui::EndCombo();
+            }
+            break;
+        }
+        case Control::Kind::Button: {
+            auto* button = static_cast<Button*>(c);
+            const std::string id = (button->bold ? "" : button->caption) + "###" + button->name;
+            FitFontTo(button->caption, size.x - 6);
+            if (ImGui::Button(id.c_str(), size))
+                pending_.push_back([button] { button->UserClick(); });
+            if (button->bold) {
+                // The font has no bold face: the caption drawn twice, a pixel apart.
+                const ImVec2 text = ImGui::CalcTextSize(button->caption.c_str());
+                const ImVec2 at(origin.x + static_cast<float>(c->left) + (size.x - text.x - 1) / 2,
+                                origin.y + static_cast<float>(c->top) + (size.y - text.y) / 2);
+                const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+                draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, colour, button->caption.c_str());
+                draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + 1, at.y), colour,
+                              button->caption.c_str());
+            }
+            EndFit();
+            break;
+        }
+        case Control::Kind::Bevel: {
+            // A sunken line: dark above, light below.
+            const ImVec2 a(origin.x + static_cast<float>(c->left), origin.y + static_cast<float>(c->top));
+            draw->AddLine(a, ImVec2(a.x + size.x, a.y), IM_COL32(128, 128, 128, 255));
+            draw->AddLine(ImVec2(a.x, a.y + 1), ImVec2(a.x + size.x, a.y + 1), IM_COL32(255, 255, 255, 255));
+            break;
+        }
+        }
+        ImGui::EndDisabled();
+    }
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace platform
