@@ -1,7 +1,6 @@
 #include "core/MainForm.h"
 #include "editor/EditorPanel.h"
 #include "editor/LevelEditor.h"
-#include "playfield/Ball.h"
 #include "playfield/Board.h"
 
 namespace {
@@ -114,13 +113,6 @@ void TMainForm::zoDxDrawMouseUp(TMouseButton button, int, int)
 void TMainForm::EditorFrameStep()
 {
     CBoard* board = Game->Board;
-    // The board leaves the ball to the editor, which shows it on the level's start cell.
-    if (board && board->Ball && board->LevelLoaded) {
-        std::int32_t col = 0, row = 0;
-        LevelEditor->GetBallStart(col, row);
-        board->Ball->DrawAt(col * 32 - board->ViewLeft + 4, row * 32 - board->ViewTop + 5);
-    }
-
     if (++ScrollFrameCount >= ScrollEvery) {
         ScrollFrameCount = 0;
         if (board) {

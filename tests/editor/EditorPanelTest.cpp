@@ -388,3 +388,21 @@ TEST_F(EditorPanelTest, AFailedSaveKeepsTheEditsUnsaved)
     EXPECT_EQ(Form().oTxtLevel.Text(), "1");
     EXPECT_TRUE(LevelModified);
 }
+
+TEST(EditorInTheGame, TheGameHostsNoPanelAndItsMouseEditsNothing)
+{
+    TestWorld w;
+    w.StartUp();
+    EXPECT_EQ(platform::HostedPanel(), nullptr);
+    EXPECT_FALSE(MainForm->PanelVisible);
+    const CLevel::Image before = LevelEditor->Level.ToBytes();
+    platform::Event press;
+    press.type = platform::Event::Type::MouseButton;
+    press.down = true;
+    press.x = press.y = 10;
+    w.backend.Push(press);
+    w.Frames(3);
+    EXPECT_FALSE(LevelModified);
+    EXPECT_EQ(PaintRepeat, 0);
+    EXPECT_EQ(LevelEditor->Level.ToBytes(), before);
+}
