@@ -149,6 +149,9 @@ void TMainForm::CreateScreenAndGame()
         if (WindowedPlay == 0) {
             zoDxDraw.fullScreen = true;
             zoDxDraw.waitVBlank = false;
+            // The ball steers by the mouse's motion alone: the pointer must not stop at the
+            // screen's edge.
+            platform::GetBackend().SetRelativeMouse(true);
         }
         GameClock->Advance();
         Game->GoSplash();

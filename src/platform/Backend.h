@@ -39,6 +39,9 @@ public:
     // Makes the window show frames of width x height, full screen or in the window; throws
     // EGameError when it cannot.
     virtual void OpenDisplay(bool fullScreen, int width, int height) = 0;
+    // Whether the next OpenDisplay makes its presents wait for the vertical blank; the display
+    // sets it from its options just before opening.
+    bool waitVBlank = true;
     virtual void CloseDisplay() = 0;
     virtual void Present(const Surface& frame) = 0;
     virtual void SetCursorVisible(bool visible) = 0;

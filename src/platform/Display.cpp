@@ -10,6 +10,7 @@ void Display::Initialize()
         Finalize();
     const int w = fullScreen ? ScreenWidth : controlWidth;
     const int h = fullScreen ? ScreenHeight : controlHeight;
+    GetBackend().waitVBlank = waitVBlank;
     GetBackend().OpenDisplay(fullScreen, w, h);
     isFullScreen_ = fullScreen;
     back_.Resize(w, h);

@@ -47,6 +47,9 @@ TEST(Startup, NothingRunsBeforeTheStartUpTimer)
     EXPECT_TRUE(w.backend.fullScreen);
     EXPECT_EQ(w.backend.border, platform::BorderStyle::None);
     EXPECT_FALSE(w.backend.cursorVisible);
+    // Full-screen play holds the pointer, so steering never stops at the screen's edge.
+    EXPECT_TRUE(w.backend.relativeMouse);
+    EXPECT_FALSE(w.backend.waitVBlank);
     EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
     EXPECT_FALSE(MainForm->zoInitTimer.Enabled());
     // The first frame ran in the same pass, with a time factor of 0 and the white screen.
@@ -264,6 +267,8 @@ TEST(Startup, EditorBuildOpensItsWindowAndPausesFirst)
     EXPECT_EQ(w.backend.caption, "Quorvin - LevelEditor");
     EXPECT_FALSE(w.backend.fullScreen);
     EXPECT_EQ(w.backend.border, platform::BorderStyle::Dialog);
+    EXPECT_FALSE(w.backend.relativeMouse);
+    EXPECT_TRUE(w.backend.waitVBlank);
     ASSERT_NE(Game, nullptr);
     EXPECT_EQ(Game->State, gsEditor);
     EXPECT_TRUE(Game->Silent);

@@ -143,7 +143,7 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
         SDL_SetWindowFullscreen(window_, 0);
     }
     fullScreen_ = fullScreen;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square. In a
