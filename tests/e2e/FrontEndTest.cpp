@@ -20,6 +20,7 @@
 #include "frontend/MovingMenuLogo.h"
 #include "frontend/PlayerScreens.h"
 #include "frontend/ScoreHandler.h"
+#include "frontend/SplashScreen.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
@@ -255,6 +256,48 @@ TEST_F(FrontEnd, FromTheSplashThroughTwoLevelsAndTheScoresToTheEnd)
     put(4, score);
     put(8, score);
     EXPECT_EQ(ReadAllBytes(w.Dir() / "Players" / "ANNA.sco"), expected);
+}
+
+TEST_F(FrontEnd, AClickSpaceAndEnterTogetherStartTheLevelOnce)
+{
+    WriteGoalLevel(w.Dir() / "Levels" / "level1.lvl");
+    StartToTheStartMenu();
+    NewPlayer("FAY");
+    Choose("PLAY");
+    ASSERT_NE(dynamic_cast<CLevelForm*>(Game->Menu->TextForm), nullptr);
+    const int stops = w.backend.mixer->CountStops("menuintro");
+    w.backend.PushButton(0, true);
+    w.backend.PushKeyDown(VK_SPACE);
+    w.backend.PushKeyDown(VK_RETURN);
+    w.Frame();
+    ASSERT_EQ(Game->State, gsPlay);
+    ASSERT_NE(Game->Board, nullptr);
+    EXPECT_EQ(Game->Level, 1);
+    // A second start would have made a second board and stopped the music once more.
+    EXPECT_EQ(w.backend.mixer->CountStops("menuintro"), stops + 1);
+    EXPECT_TRUE(Game->Board->RestartRequested);
+    w.backend.PushButton(0, false);
+    w.backend.PushKeyUp(VK_SPACE);
+    w.backend.PushKeyUp(VK_RETURN);
+    Frame();
+    EXPECT_EQ(Game->State, gsPlay);
+    EXPECT_FALSE(GetApplication().Closed());
+}
+
+TEST_F(FrontEnd, EscInTheFrameTheSplashEndsItselfLeavesTheStartMenu)
+{
+    w.StartUp();
+    for (int guard = 0; !(Game->Splash && Game->Splash->Phase == 3) && guard < 2000; ++guard)
+        w.Frame();
+    ASSERT_EQ(Game->State, gsSplash);
+    w.backend.PushKey(VK_ESCAPE);
+    Frame();
+    ASSERT_EQ(Game->State, gsMenu);
+    // Entering the menu twice would have shown the main menu; the Esc must not quit it either.
+    EXPECT_EQ(Game->Menu->CurrentMenu->Items, (std::vector<std::string>{"CHOOSE PLAYER", "QUIT"}));
+    EXPECT_FALSE(Game->QuitRequested);
+    Frame();
+    EXPECT_FALSE(GetApplication().Closed());
 }
 
 TEST_F(FrontEnd, GameOverThenRestartAndQuit)
