@@ -74,9 +74,11 @@ void CScreen::DrawScore()
         return;
     // The total so far plus this level's points; a level played without a current player has
     // no earlier levels to add.
+    // The sum wraps like the player file's totals, which it may hold of any size.
     std::int32_t total = score;
     if (Game->Level != 1 && Game->Player)
-        total = Game->Player->GetTotal(Game->Level - 1) + score;
+        total = static_cast<std::int32_t>(static_cast<std::uint32_t>(Game->Player->GetTotal(Game->Level - 1)) +
+                                          static_cast<std::uint32_t>(score));
     DrawTextRight(std::to_string(total), 790, 159);
 }
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,22 @@ TEST_F(HudTest, ScorePanelShowsTheLevelScoreAndTheRunningTotal)
         EXPECT_EQ(TextOnRow(143), "250") << c.level;
         EXPECT_EQ(TextOnRow(164), c.total) << c.level << (c.testPlay ? " in test play" : "");
     }
+}
+
+TEST_F(HudTest, RunningTotalWrapsLikeThePlayersFile)
+{
+    // A player file may hold any total; the sum with this level's score wraps at 32 bits.
+    CScoreHistory* player = game->ScoreHandler->AddPlayer("Ann");
+    ASSERT_NE(player, nullptr);
+    player->StoreScore(std::numeric_limits<std::int32_t>::max(), 1);
+    game->Player = player;
+    game->Level = 2;
+    Ball().Score = 250;
+    Back().Fill(0);
+    screen->DrawScore();
+    // -2147483399: the minus sign is an empty cell, and the number runs left past the panel.
+    const std::string total = TextOnRow(164, 400);
+    EXPECT_EQ(total.substr(total.size() - 10), "2147483399");
 }
 
 TEST_F(HudTest, KeysPanelShowsOneIconPerKeyInItsColoursRow)
