@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/GameClock.h"
 #include "core/Screen.h"
+#include "frontend/GameMenus.h"
 #include "frontend/ScoreHandler.h"
 #include "frontend/ScoreHistory.h"
 #include "platform/GameError.h"
@@ -104,6 +105,27 @@ TEST_F(BallLifeTest, RunningOutOfEnergyStartsOneExplosion)
     ball->Drain(2000);
     EXPECT_EQ(ball->Energy, 0);
     EXPECT_FALSE(ball->Dying);
+}
+
+TEST_F(BallLifeTest, ADyingBallRollsOnAndItsExplosionEndsBehindTheEscMenuToo)
+{
+    // Not waiting for a respawn, the exploding ball keeps rolling on its speed.
+    ball->Direction = 0;
+    ball->Speed = 5;
+    ball->StartDying();
+    Tick();
+    EXPECT_GT(ball->X, 1000);
+    EXPECT_FLOAT_EQ(ball->DyingProgress, 0.8f);
+
+    // The Esc menu stops the ball, not the explosion, and the game-over menu still comes.
+    board->ShowEscMenu();
+    ASSERT_NE(dynamic_cast<CMenuGameEsc*>(board->Menu), nullptr);
+    const double x = ball->X;
+    EXPECT_EQ(TicksUntil([](const CBall& b) { return !b.Dying; }), 21);
+    EXPECT_EQ(ball->X, x);
+    EXPECT_TRUE(ball->RespawnPending);
+    EXPECT_EQ(ball->RespawnAt, -1);
+    EXPECT_NE(dynamic_cast<CMenuGameOver*>(board->Menu), nullptr);
 }
 
 TEST_F(BallLifeTest, TheTimeDrainWaitsForTheFirstMoveAndStopsWhileFallingOrWaiting)

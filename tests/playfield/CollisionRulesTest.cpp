@@ -286,6 +286,8 @@ TEST_F(CollisionRulesTest, CentreMarksTheSafeCellForFloorWallsAndFallApartOnly)
         {Empty, true},      {WallRight, true},   {WallDownLeft, true}, {FallAPart, true},
         {Void, false},      {SpeedUp, false},    {FallingAPart, false}, {Crumbling1, false},
         {Crumbling2, false}, {DoorRedHorizontal, false},
+        // Not safe in itself, but its four strips go through the centre handler and each marks.
+        {WallAll, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
