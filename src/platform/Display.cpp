@@ -13,9 +13,12 @@ void Display::Initialize()
     GetBackend().waitVBlank = waitVBlank;
     GetBackend().OpenDisplay(fullScreen, w, h);
     isFullScreen_ = fullScreen;
+    const bool resized = w != back_.Width() || h != back_.Height();
     back_.Resize(w, h);
     front_.Resize(w, h);
     initialized_ = true;
+    if (resized && onResize)
+        onResize();
     if (onInitialize)
         onInitialize();
 }

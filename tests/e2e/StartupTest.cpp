@@ -276,3 +276,22 @@ TEST(Startup, EditorBuildOpensItsWindowAndPausesFirst)
     EXPECT_TRUE(MainForm->zoModeShift.Enabled());
     EXPECT_EQ(w.backend.presentCount, 0);
 }
+
+TEST(Startup, DisplayChangingSizeRepaintsTheWholeHud)
+{
+    TestWorld w(/*editor=*/true);
+    w.StartUp();
+    ASSERT_NE(GameScreen, nullptr);
+    platform::Display& display = MainForm->zoDxDraw;
+
+    // Opened again at its old size: the surfaces keep their size and the counter stands.
+    GameScreen->HudFrames = 2;
+    display.Initialize();
+    EXPECT_EQ(GameScreen->HudFrames, 2);
+
+    // The display now fills the whole window, as for test play: the display is painted anew.
+    display.controlWidth = TMainForm::ClientWidth;
+    display.Initialize();
+    EXPECT_EQ(display.Width(), TMainForm::ClientWidth);
+    EXPECT_EQ(GameScreen->HudFrames, 0);
+}
