@@ -1,9 +1,7 @@
 #include "core/Game.h"
 
 #include "core/GameClock.h"
-#include "core/MainForm.h"
 #include "core/Screen.h"
-#include "editor/TestPlay.h"
 #include "frontend/MenuMain.h"
 #include "frontend/MovingMenuLogo.h"
 #include "frontend/ScoreHandler.h"
@@ -94,12 +92,6 @@ void CGame::GoPlay()
 
 void CGame::GoEditor()
 {
-    // However the board ends a test play, the editor puts its window back first; that comes
-    // back here for the new board.
-    if (State == gsPlay && TestPlay && !EditorActive && MainForm) {
-        ReturnToEditor();
-        return;
-    }
     State = gsEditor;
     Silent = true;
     KillRoots(false);

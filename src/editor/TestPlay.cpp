@@ -52,6 +52,11 @@ void TMainForm::oCmdTestPlayClick()
 
 void ReturnToEditor()
 {
+    // Without the editor's window there is nothing to put back but the state.
+    if (!MainForm) {
+        Game->GoEditor();
+        return;
+    }
     TMainForm& form = *MainForm;
     EditorActive = true;
     platform::Backend& backend = platform::GetBackend();
