@@ -289,7 +289,7 @@ TEST(Startup, DisplayChangingSizeRepaintsTheWholeHud)
     display.Initialize();
     EXPECT_EQ(GameScreen->HudFrames, 2);
 
-    // The display now fills the whole window, as for test play: the display is painted anew.
+    // The display now fills the whole window, as for test play: the heads-up display is painted anew.
     display.controlWidth = TMainForm::ClientWidth;
     display.Initialize();
     EXPECT_EQ(display.Width(), TMainForm::ClientWidth);
