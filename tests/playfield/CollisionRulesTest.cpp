@@ -26,13 +26,18 @@ class CollisionRulesTest : public FloorBoardTest {
 protected:
     void Handle(Cell cell, GroundCode code, int ox, int oy, int col = 10, int row = 10, bool notFirst = false)
     {
-        using Handler = void (CBoard::*)(GroundCode, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool);
-        static constexpr Handler handlers[] = {
-            &CBoard::CollideCentre,    &CBoard::CollideNorth, &CBoard::CollideNorthEast,
-            &CBoard::CollideEast,      &CBoard::CollideSouthEast, &CBoard::CollideSouth,
-            &CBoard::CollideSouthWest, &CBoard::CollideWest,  &CBoard::CollideNorthWest,
-        };
-        (board->*handlers[static_cast<int>(cell)])(code, ox, oy, col, row, notFirst);
+        CBoard& b = *board;
+        switch (cell) {
+        case Cell::Centre: b.CollideCentre(code, ox, oy, col, row, notFirst); break;
+        case Cell::North: b.CollideNorth(code, ox, oy, col, row, notFirst); break;
+        case Cell::NorthEast: b.CollideNorthEast(code, ox, oy, col, row, notFirst); break;
+        case Cell::East: b.CollideEast(code, ox, oy, col, row, notFirst); break;
+        case Cell::SouthEast: b.CollideSouthEast(code, ox, oy, col, row, notFirst); break;
+        case Cell::South: b.CollideSouth(code, ox, oy, col, row, notFirst); break;
+        case Cell::SouthWest: b.CollideSouthWest(code, ox, oy, col, row, notFirst); break;
+        case Cell::West: b.CollideWest(code, ox, oy, col, row, notFirst); break;
+        case Cell::NorthWest: b.CollideNorthWest(code, ox, oy, col, row, notFirst); break;
+        }
     }
 
     // The direction a fresh ball heading the same way would leave a bounce at this normal with.
