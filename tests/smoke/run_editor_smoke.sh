@@ -4,36 +4,15 @@
 set -euo pipefail
 exe=$1
 root=$2
-work=$(mktemp -d)
-trap 'kill $editor $wm $xvfb 2>/dev/null || true; [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$SMOKE_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/Levels" "$work/Players"
-cp "$root"/Levels/*.lvl "$work/Levels/"
-
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+source "$(dirname "$0")/xserver.sh"
+start_x $((200 + RANDOM % 100))
 
 cd "$work"
 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
-editor=$!
+app=$!
 fail() { echo "editor smoke: $*" >&2; exit 1; }
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Quorvin - LevelEditor$' 2>/dev/null | tail -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no editor window"
-# The window is made anew when the display starts: look again once it has.
-sleep 2
-win=$(xdotool search --name '^Quorvin - LevelEditor$' 2>/dev/null | tail -n1 || true)
-[ -n "$win" ] || fail "no editor window after start-up"
+win=$(find_window "Quorvin - LevelEditor") || fail "no editor window"
 geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geom" = "792x573" ] || fail "editor window is $geom, not 792x573"
 
@@ -45,11 +24,7 @@ echo "panel brightness $panel, view lit $view"
 awk -v p="$panel" 'BEGIN { exit !(p > 0.5) }' || fail "no panel beside the view"
 [ "$view" = 1 ] || fail "the board view shows nothing"
 
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$editor" 2>/dev/null; then fail "still running after close"; fi
-status=0
-wait "$editor" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_window "$win"
+ended
+[ "$status" -eq 0 ] || fail "exit status $status after the close button (255: still running)"
 echo "editor smoke: passed"

@@ -4,23 +4,12 @@
 set -euo pipefail
 exe=$1
 root=$2
-work=$(mktemp -d)
-trap 'kill $game $wm $xvfb 2>/dev/null || true; [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$SMOKE_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/Levels" "$work/Players"
-cp "$root"/Levels/*.lvl "$work/Levels/" 2>/dev/null || true
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
+source "$(dirname "$0")/xserver.sh"
+start_x $((90 + RANDOM % 100))
 
 cd "$work"
 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
-game=$!
+app=$!
 
 shot() { import -window root "$work/$1.png"; }
 # The colour of a screen pixel as "r,g,b" (0-255).
@@ -28,17 +17,7 @@ pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255
 fail() { echo "smoke: $*" >&2; exit 1; }
 
 # Full screen: the window covers the whole 1024 x 768 screen.
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Quorvin$' 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window"
-# The window is made anew when the display takes the screen: look again once it has.
-sleep 1.5
-win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true)
-[ -n "$win" ] || fail "no window after start-up"
+win=$(find_window Quorvin) || fail "no window"
 geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geom" = "1024x768" ] || fail "not full screen: $geom"
 
@@ -98,26 +77,18 @@ sleep 1
 shot back
 [ "$(lit back 250 300 300 250)" = 1 ] || fail "not back in the main menu"
 key Up; key Return
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then fail "QUIT did not end the program"; fi
-status=0
-wait "$game" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after QUIT"
+ended
+[ "$status" -eq 0 ] || fail "exit status $status after QUIT (255: still running)"
 
 # Once more, and this time the window's close button ends it.
 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
-game=$!
+app=$!
 sleep 2
 win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true)
 [ -n "$win" ] || fail "no window on the second start"
 
 # Closing the window ends the program with status 0.
-# Through the window manager, as a player's close would come (a polite close request).
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then fail "still running after close"; fi
-status=0
-wait "$game" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_window "$win"
+ended
+[ "$status" -eq 0 ] || fail "exit status $status after the close button (255: still running)"
 echo "smoke: passed"
