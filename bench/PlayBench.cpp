@@ -1,5 +1,5 @@
-// Costs of play: one frame on a crowded board, a level load and a profile save, each beside a
-// plain copy of one 800 x 600 16-bit frame measured in the same run.
+// Costs of play: one frame on a crowded board, a level load, a profile save and a menu frame,
+// each beside a plain copy of one 800 x 600 16-bit frame measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -182,5 +182,22 @@ void BM_ProfileSave(benchmark::State& state)
         player.Save();
 }
 BENCHMARK(BM_ProfileSave);
+
+// One frame of the main menu: the clear, the tick of the menu and its moving logo, the draw.
+// The game goes back to the dense level afterwards, as a player would.
+void BM_MenuFrame(benchmark::State& state)
+{
+    World& world = TheWorld();
+    Game->GoMenu();
+    for (auto _ : state) {
+        world.clock.Advance(20);
+        GameScreen->Clear();
+        Game->Tick();
+        Game->Draw();
+        benchmark::ClobberMemory();
+    }
+    Game->GoPlay();
+}
+BENCHMARK(BM_MenuFrame);
 
 }  // namespace
