@@ -30,6 +30,21 @@ Rect Picture::PatternRect(int pattern) const
     return {x, y, x + patternWidth_, y + patternHeight_};
 }
 
+namespace {
+
+// The hot loop of every sprite, glyph and overlay draw: a select rather than a branch, and the
+// vectoriser allowed its full cost model here, so that it runs several pixels a step. A picture is
+// never drawn onto itself, so the two rows never overlap.
+__attribute__((optimize("vect-cost-model=dynamic"))) void KeyedRow(Pixel* __restrict out,
+                                                                    const Pixel* __restrict in, int w,
+                                                                    Pixel key)
+{
+    for (int i = 0; i < w; ++i)
+        out[i] = in[i] == key ? out[i] : in[i];
+}
+
+}  // namespace
+
 void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
 {
     // Cut the source at the picture and the destination at its own edges.
@@ -46,14 +61,10 @@ void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
     for (int row = 0; row < c.Height(); ++row) {
         const Pixel* in = pixels_.Row(sy + row) + sx;
         Pixel* out = dst.Row(c.top + row) + c.left;
-        if (!transparent_) {
+        if (!transparent_)
             std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Pixel));
-        } else {
-            // Written as a select rather than a branch so that it vectorises.
-            const Pixel key = colourKey_;
-            for (int i = 0; i < w; ++i)
-                out[i] = in[i] == key ? out[i] : in[i];
-        }
+        else
+            KeyedRow(out, in, w, colourKey_);
     }
 }
 
