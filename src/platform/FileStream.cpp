@@ -173,8 +173,9 @@ std::vector<std::string> ListFiles(const fs::path& folder, std::string_view mask
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : it) {
         std::string name = entry.path().filename().string();
-        // A leading dot is this system's mark of a hidden file.
-        if (name.empty() || name[0] == '.' || !entry.is_regular_file(ec))
+        // Files whose names start with a dot are listed too: the game itself writes one for a
+        // player whose name is empty, and that profile must come back at the next start.
+        if (name.empty() || !entry.is_regular_file(ec))
             continue;
         if (MatchesMask(name, mask))
             names.push_back(std::move(name));

@@ -119,6 +119,18 @@ TEST_F(ScoreHandlerFiles, AddAndFindPlayers)
     EXPECT_FALSE(h.PlayerExists("Eve"));
 }
 
+TEST_F(ScoreHandlerFiles, APlayerWithAnEmptyNameComesBackAtTheNextStart)
+{
+    {
+        CScoreHandler h(true);
+        ASSERT_NE(h.AddPlayer(""), nullptr);
+        h.FindPlayer("")->StoreScore(77, 1);
+    }
+    CScoreHandler again(true);
+    ASSERT_TRUE(again.PlayerExists(""));
+    EXPECT_EQ(again.FindPlayer("")->GetScore(1), 77);
+}
+
 TEST_F(ScoreHandlerFiles, ReleasingTheHandlerSavesEveryProfile)
 {
     {

@@ -117,12 +117,12 @@ TEST(FileStream, MaskMatching)
 TEST(FileStream, ListingTakesMatchingFilesSortedIgnoringCase)
 {
     ScratchFolder dir;
-    for (const char* name : {"bob.sco", "Carl.SCO", "Anna.sco", "anna.sco", "notes.txt", ".hidden.sco"})
+    for (const char* name : {"bob.sco", "Carl.SCO", "Anna.sco", "anna.sco", "notes.txt", ".sco"})
         WriteAllBytes(dir / name, {});
     fs::create_directory(dir / "folder.sco");
 
     EXPECT_THAT(platform::ListFiles(dir.Path(), "*.sco"),
-                ElementsAre("Anna.sco", "anna.sco", "bob.sco", "Carl.SCO"));
+                ElementsAre(".sco", "Anna.sco", "anna.sco", "bob.sco", "Carl.SCO"));
     EXPECT_THAT(platform::ListFiles(dir.Path(), "*.lvl"), IsEmpty());
     EXPECT_EQ(ErrorOf([&] { platform::ListFiles(dir / "Players", "*.sco"); }),
               "Cannot open folder " + (dir / "Players").string());
