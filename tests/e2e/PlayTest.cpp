@@ -81,10 +81,7 @@ protected:
     void SetUp() override
     {
         WriteCourse(w.Dir() / "Levels" / "level1.lvl");
-        w.StartUp();
-        w.backend.PushKey(platform::VK_ESCAPE);
-        for (int i = 0; i < 300 && Game->State != gsMenu; ++i)
-            w.Frame(20);
+        w.StartUpToMenu();
         ASSERT_EQ(Game->State, gsMenu);
         w.Frames(30);
         player = Game->ScoreHandler->AddPlayer("Tester");

@@ -59,10 +59,7 @@ TEST(BoardFuzz, ArbitraryLevelsSurviveRandomPlay)
             std::ofstream out(w.Dir() / "Levels" / "level1.lvl", std::ios::binary);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
-        w.StartUp();
-        w.backend.PushKey(platform::VK_ESCAPE);
-        for (int i = 0; i < 300 && Game->State != gsMenu; ++i)
-            w.Frame(20);
+        w.StartUpToMenu();
         ASSERT_EQ(Game->State, gsMenu);
         Game->Player = Game->ScoreHandler->AddPlayer("Fuzz");
 

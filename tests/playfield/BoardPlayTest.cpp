@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         WriteRoom(w.Dir() / "Levels" / "level1.lvl", 3, 90);
-        w.StartUp();
-        w.backend.PushKey(platform::VK_ESCAPE);
-        for (int i = 0; i < 300 && Game->State != gsMenu; ++i)
-            w.Frame(20);
+        w.StartUpToMenu();
         ASSERT_EQ(Game->State, gsMenu);
         w.Frames(30);  // through the pause
         Game->Player = Game->ScoreHandler->AddPlayer("Tester");

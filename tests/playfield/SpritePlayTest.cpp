@@ -48,10 +48,7 @@ TEST(SpritePlay, AMagnetDrawsTheBallOverItsPickUpsToTheFlag)
 {
     TestWorld w;
     WriteMagnetStrip(w.Dir() / "Levels" / "level1.lvl");
-    w.StartUp();
-    w.backend.PushKey(platform::VK_ESCAPE);
-    for (int i = 0; i < 300 && Game->State != gsMenu; ++i)
-        w.Frame(20);
+    w.StartUpToMenu();
     ASSERT_EQ(Game->State, gsMenu);
     Game->Player = Game->ScoreHandler->AddPlayer("Tester");
     Game->SetLevel(1);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/AssetTables.h"
+#include "core/Game.h"
+#include "platform/VirtualKeys.h"
 #include <unistd.h>
 
 TestWorld::TestWorld(bool editor)
@@ -44,6 +46,14 @@ void TestWorld::StartUp()
 {
     clock.Advance(100);
     Step();
+}
+
+void TestWorld::StartUpToMenu()
+{
+    StartUp();
+    backend.PushKey(platform::VK_ESCAPE);
+    for (int i = 0; i < 300 && Game && Game->State != gsMenu; ++i)
+        Frame(20);
 }
 
 std::vector<unsigned char> SilentWave(int lengthMs)

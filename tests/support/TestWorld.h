@@ -35,6 +35,8 @@ public:
     }
     // Runs the start-up: the 100 ms timer, the screen and the game, the first frame.
     void StartUp();
+    // The start-up, then Esc past the splash into the menu, as a player comes to a level.
+    void StartUpToMenu();
 
     std::filesystem::path Dir() const { return dir_; }
     const platform::Surface& Screen() const { return backend.shown; }
