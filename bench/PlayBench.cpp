@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "core/Game.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHandler.h"
+#include "profile/ScoreHistory.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -24,6 +24,7 @@
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/Level.h"
+#include "playfield/ScreenHud.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void PlayFrame(benchmark::State& state, bool wholeHud)
         Game->Draw();
         if (wholeHud)
             GameScreen->HudFrames = 0;
-        GameScreen->DrawHUD();
+        DrawHUD(*GameScreen);
         benchmark::ClobberMemory();
     }
     state.counters["children"] = static_cast<double>(board.Children.size());

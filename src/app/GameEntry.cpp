@@ -1,5 +1,5 @@
 #include "core/BuildSwitches.h"
-#include "core/ProgramMain.h"
+#include "app/ProgramMain.h"
 
 const int EditorBuild = 0;
 const int WindowedPlay = QUORVIN_WINDOWED_PLAY;

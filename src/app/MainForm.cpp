@@ -1,7 +1,8 @@
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 
 #include <memory>
 
+#include "app/GameShell.h"
 #include "core/AssetTables.h"
 #include "core/BuildSwitches.h"
 #include "core/GameClock.h"
@@ -15,9 +16,9 @@
 #include "platform/Random.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "playfield/ScreenHud.h"
 
 TMainForm* MainForm = nullptr;
-bool EditorActive = false;
 TGameState LastGameState = gsSplash;
 
 namespace {
@@ -139,7 +140,7 @@ void TMainForm::CreateScreenAndGame()
     screenStorage = std::make_unique<CScreen>();
     GameScreen = screenStorage.get();
     GameScreen->Init(&zoDxDraw, &zoImageList, &zoWaveList, &App().mouse);
-    gameStorage = std::make_unique<CGame>();
+    gameStorage = std::make_unique<CGameShell>();
     Game = gameStorage.get();
     if (!EditorActive) {
         // The display fills the window: full screen, or an 800 x 600 window for windowed play.
@@ -210,7 +211,7 @@ void TMainForm::zoFrameTimerTimer()
             Game->Board->Ball->Push(true, double(GameScreen->MouseDeltaX()), double(GameScreen->MouseDeltaY()));
         Game->Tick();
         Game->Draw();
-        GameScreen->DrawHUD();
+        DrawHUD(*GameScreen);
         // The tick may have replaced the board or left play.
         if (Game->Board)
             Game->Board->HandleInput();
@@ -254,6 +255,7 @@ void CreateMainForm()
     InitEditorUnit();
     mainFormStorage = std::make_unique<TMainForm>();
     MainForm = mainFormStorage.get();
+    EditorForm = MainForm;
 }
 
 void ShutdownGameObjects()
@@ -266,6 +268,7 @@ void ShutdownGameObjects()
     GameScreen = nullptr;
     mainFormStorage.reset();
     MainForm = nullptr;
+    EditorForm = nullptr;
     EditorActive = false;
     LastGameState = gsSplash;
 }

@@ -1,9 +1,9 @@
-#include "core/ProgramMain.h"
+#include "app/ProgramMain.h"
 
 #include <exception>
 #include <memory>
 
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlBackend.h"
 

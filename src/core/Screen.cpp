@@ -6,7 +6,6 @@
 #include "core/Game.h"
 #include "platform/GameError.h"
 #include "platform/Picture.h"
-#include "playfield/Board.h"
 
 CScreen* GameScreen = nullptr;
 
@@ -102,17 +101,17 @@ void CScreen::DrawClipped(platform::Picture* picture, std::int32_t wx, std::int3
 {
     // Without a board there is no view to place the sprite in.
     platform::Surface* back = BackSurface();
-    if (!picture || !back || !Game || !Game->Board)
+    TBoardView board;
+    if (!picture || !back || !Game || !Game->GetBoardView(board))
         return;
-    const CBoard& board = *Game->Board;
-    const std::int32_t sx = wx - board.ViewLeft;
-    const std::int32_t sy = wy - board.ViewTop;
-    if (sx >= board.ViewWidth || sy >= board.ViewHeight)
+    const std::int32_t sx = wx - board.Left;
+    const std::int32_t sy = wy - board.Top;
+    if (sx >= board.Width || sy >= board.Height)
         return;
     // Only the right and bottom edges need cutting here: left and top of the view are the
     // screen's, where the surface cuts.
-    ClipRect = MakeRect(0, 0, std::min(board.ViewWidth - sx, picture->PatternWidth()),
-                        std::min(board.ViewHeight - sy, picture->PatternHeight()));
+    ClipRect = MakeRect(0, 0, std::min(board.Width - sx, picture->PatternWidth()),
+                        std::min(board.Height - sy, picture->PatternHeight()));
     picture->DrawPart(*back, sx, sy, {ClipRect.left, ClipRect.top, ClipRect.right, ClipRect.bottom}, pattern);
 }
 

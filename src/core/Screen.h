@@ -77,7 +77,7 @@ public:
     double FrameFactor = 0;
 };
 
-// The one screen, input and sound service: pictures, font, heads-up display, sounds, overlay.
+// The one screen, input and sound service: pictures, font, sounds, overlay.
 class CScreen : public CScreenDX {
 public:
     CScreen();
@@ -114,14 +114,6 @@ public:
     void DrawTextCentered(const std::string& text, std::int32_t xCentre, std::int32_t y);
     std::int32_t TextWidth(const std::string& text) const;
 
-    // Heads-up display.
-    void DrawHUD();
-    void DrawLevel();
-    void DrawScore();
-    void DrawKeys();
-    void DrawHiscores();
-    void DrawEnergy(double energy);
-
     // Sounds and menu music.
     void PlaySound(const std::string& name);
     void StopSound(const std::string& name);
@@ -150,6 +142,7 @@ public:
     bool MenuMusicOn = false;
     std::int32_t MagnetBuzzCount = 0;
     std::string DebugText;
+    // Frames the heads-up display (src/playfield/ScreenHud.h) has been painted whole since a reset.
     std::uint8_t HudFrames = 0;
 };
 

@@ -1,4 +1,5 @@
-#include "core/MainForm.h"
+#include "core/Game.h"
+#include "editor/EditorForm.h"
 #include "editor/EditorPanel.h"
 #include "editor/LevelEditor.h"
 #include "playfield/Board.h"
@@ -25,7 +26,7 @@ void SetScrollDirections(std::int32_t x, std::int32_t y)
         ScrollDirY = -1;
 }
 
-void PaintAt(TMainForm& form, std::int32_t x, std::int32_t y)
+void PaintAt(TEditorForm& form, std::int32_t x, std::int32_t y)
 {
     LevelEditor->PaintCell(x, y, form.oCboGround.Text(), form.oCboSprite.Text(), form.oTxtArg1.Text(),
                            form.oTxtArg2.Text(), form.oTxtArg3.Text());
@@ -33,7 +34,7 @@ void PaintAt(TMainForm& form, std::int32_t x, std::int32_t y)
 
 }  // namespace
 
-void TMainForm::RouteMouseButton(int button, bool down, int x, int y)
+void TEditorForm::RouteMouseButton(int button, bool down, int x, int y)
 {
     const bool overDisplay = x >= 0 && y >= 0 && x < zoDxDraw.controlWidth && y < zoDxDraw.controlHeight;
     if (button < mbLeft || button > mbMiddle)
@@ -58,13 +59,13 @@ void TMainForm::RouteMouseButton(int button, bool down, int x, int y)
     zoDxDrawMouseUp(b, x, y);
 }
 
-void TMainForm::RouteMouseMove(int x, int y)
+void TEditorForm::RouteMouseMove(int x, int y)
 {
     if (DisplayHoldsMouse || (x >= 0 && y >= 0 && x < zoDxDraw.controlWidth && y < zoDxDraw.controlHeight))
         zoDxDrawMouseMove(x, y);
 }
 
-void TMainForm::zoDxDrawMouseDown(TMouseButton button, int x, int y)
+void TEditorForm::zoDxDrawMouseDown(TMouseButton button, int x, int y)
 {
     if (!EditorActive)
         return;
@@ -92,7 +93,7 @@ void TMainForm::zoDxDrawMouseDown(TMouseButton button, int x, int y)
     }
 }
 
-void TMainForm::zoDxDrawMouseMove(int x, int y)
+void TEditorForm::zoDxDrawMouseMove(int x, int y)
 {
     if (EditorActive && (ScrollDirX != 0 || ScrollDirY != 0))
         SetScrollDirections(x, y);
@@ -100,7 +101,7 @@ void TMainForm::zoDxDrawMouseMove(int x, int y)
     EditorMouseY = y;
 }
 
-void TMainForm::zoDxDrawMouseUp(TMouseButton button, int, int)
+void TEditorForm::zoDxDrawMouseUp(TMouseButton button, int, int)
 {
     if (!EditorActive)
         return;
@@ -110,7 +111,7 @@ void TMainForm::zoDxDrawMouseUp(TMouseButton button, int, int)
         PaintRepeat = 0;
 }
 
-void TMainForm::EditorFrameStep()
+void TEditorForm::EditorFrameStep()
 {
     CBoard* board = Game->Board;
     if (++ScrollFrameCount >= ScrollEvery) {

@@ -1,9 +1,12 @@
 #include "editor/EditorPanel.h"
 
-#include "core/MainForm.h"
+#include "core/Game.h"
+#include "editor/EditorForm.h"
 #include "editor/LevelEditor.h"
 #include "playfield/Board.h"
 
+TEditorForm* EditorForm = nullptr;
+bool EditorActive = false;
 bool LevelModified = false;
 bool PickMode = false;
 bool AutoUpdate = true;
@@ -44,7 +47,7 @@ std::int32_t ViewEdgeFor(std::int32_t p, std::int32_t view, std::int32_t board)
 
 // The save prompt, asked only while the level has unsaved changes. False when the user
 // cancelled; Yes saves first.
-bool AskToSave(TMainForm& form, const std::string& text)
+bool AskToSave(TEditorForm& form, const std::string& text)
 {
     if (!LevelModified)
         return true;
@@ -59,7 +62,7 @@ bool AskToSave(TMainForm& form, const std::string& text)
     }
 }
 
-void PaintAtPick(TMainForm& form)
+void PaintAtPick(TEditorForm& form)
 {
     LevelEditor->PaintCell(PickX, PickY, form.oCboGround.Text(), form.oCboSprite.Text(), form.oTxtArg1.Text(),
                            form.oTxtArg2.Text(), form.oTxtArg3.Text());
@@ -67,7 +70,7 @@ void PaintAtPick(TMainForm& form)
 
 // An argument box changed: the digits stay, a pick is repainted, and the text is remembered
 // for the chosen kind.
-void ArgumentChanged(TMainForm& form, platform::EditBox& box, std::string* magnet, std::string* repeller,
+void ArgumentChanged(TEditorForm& form, platform::EditBox& box, std::string* magnet, std::string* repeller,
                      std::string* battery)
 {
     if (box.Text().empty())
@@ -125,7 +128,7 @@ std::string DigitsOnly(const std::string& text)
     return digits.empty() ? "0" : digits;
 }
 
-void TMainForm::ConnectEditor()
+void TEditorForm::ConnectEditor()
 {
     oTxtLevel.onChange = [this] { oTxtLevelChange(); };
     oCmdLoad.onClick = [this] { oCmdLoadClick(); };
@@ -153,7 +156,7 @@ void TMainForm::ConnectEditor()
     app.onMouseMove = [this](int x, int y) { RouteMouseMove(x, y); };
 }
 
-void TMainForm::DisconnectEditor()
+void TEditorForm::DisconnectEditor()
 {
     platform::Application& app = platform::GetApplication();
     app.RemoveTimer(&oTmrAutoUpdate);
@@ -163,7 +166,7 @@ void TMainForm::DisconnectEditor()
         platform::SetHostedPanel(nullptr);
 }
 
-void TMainForm::EditorDefaults()
+void TEditorForm::EditorDefaults()
 {
     oCboGround.SetItemIndex(1);
     oCboSprite.SetItemIndex(1);
@@ -179,14 +182,14 @@ void TMainForm::EditorDefaults()
     platform::SetHostedPanel(&oPnlEditor);
 }
 
-void TMainForm::EditorStart()
+void TEditorForm::EditorStart()
 {
     ScrollDirX = ScrollDirY = ScrollFrameCount = PaintRepeat = 0;
     Game->GoEditor();
     oCmdLoadClick();
 }
 
-void TMainForm::Refresh(const std::string& part)
+void TEditorForm::Refresh(const std::string& part)
 {
     if (part.empty() || part == "save")
         oCmdSave.enabled = LevelModified;
@@ -194,9 +197,9 @@ void TMainForm::Refresh(const std::string& part)
         oTxtEnergyDrop.SetText(std::to_string(LevelEditor->GetEnergyDrop()));
 }
 
-void TMainForm::oTxtLevelChange() { Refresh("save"); }
+void TEditorForm::oTxtLevelChange() { Refresh("save"); }
 
-void TMainForm::oCmdLoadClick()
+void TEditorForm::oCmdLoadClick()
 {
     if (!SkipSavePrompt && !AskToSave(*this, SavePromptText))
         return;
@@ -226,21 +229,21 @@ void TMainForm::oCmdLoadClick()
     Refresh("energydrop");
 }
 
-void TMainForm::oCmdSaveClick()
+void TEditorForm::oCmdSaveClick()
 {
     LevelEditor->SaveLevel(LevelPath(oTxtLevel.Text()));
     LevelModified = false;
     Refresh("save");
 }
 
-void TMainForm::oCmdQuitClick()
+void TEditorForm::oCmdQuitClick()
 {
     if (!AskToSave(*this, SavePromptText))
         return;
     CloseMainForm();
 }
 
-void TMainForm::oCmdNextClick()
+void TEditorForm::oCmdNextClick()
 {
     if (!AskToSave(*this, SavePromptText))
         return;
@@ -251,7 +254,7 @@ void TMainForm::oCmdNextClick()
     oCmdLoadClick();
 }
 
-void TMainForm::oCmdNextEmptyClick()
+void TEditorForm::oCmdNextEmptyClick()
 {
     if (!AskToSave(*this, SavePromptText))
         return;
@@ -260,33 +263,33 @@ void TMainForm::oCmdNextEmptyClick()
     oCmdLoadClick();
 }
 
-void TMainForm::oCmdClearClick()
+void TEditorForm::oCmdClearClick()
 {
     LevelEditor->ClearLevel();
     Refresh("save");
     Refresh("energydrop");
 }
 
-void TMainForm::oCmdBorderClick()
+void TEditorForm::oCmdBorderClick()
 {
     LevelEditor->AddHelpBorder();
     Refresh("save");
     Refresh("energydrop");
 }
 
-void TMainForm::oCmdFillLevelClick()
+void TEditorForm::oCmdFillLevelClick()
 {
     LevelEditor->FillGround(false);
     Refresh("save");
 }
 
-void TMainForm::Button1Click()
+void TEditorForm::Button1Click()
 {
     LevelEditor->FillGround(true);
     Refresh("save");
 }
 
-void TMainForm::oTxtEnergyDropChange()
+void TEditorForm::oTxtEnergyDropChange()
 {
     const std::int32_t value = StrToInt(DigitsOnly(oTxtEnergyDrop.Text()));
     if (value != LevelEditor->GetEnergyDrop())
@@ -296,7 +299,7 @@ void TMainForm::oTxtEnergyDropChange()
     Refresh("energydrop");
 }
 
-void TMainForm::oCboSpriteChange()
+void TEditorForm::oCboSpriteChange()
 {
     if (PickMode) {
         AutoUpdate = false;
@@ -328,7 +331,7 @@ void TMainForm::oCboSpriteChange()
     }
 }
 
-void TMainForm::oCboGroundChange()
+void TEditorForm::oCboGroundChange()
 {
     if (!PickMode)
         return;
@@ -339,16 +342,16 @@ void TMainForm::oCboGroundChange()
     Refresh("save");
 }
 
-void TMainForm::oTxtArg1Change() { ArgumentChanged(*this, oTxtArg1, &MagnetRangeText, &RepellerRangeText, &BatteryEnergyText); }
+void TEditorForm::oTxtArg1Change() { ArgumentChanged(*this, oTxtArg1, &MagnetRangeText, &RepellerRangeText, &BatteryEnergyText); }
 
-void TMainForm::oTxtArg2Change() { ArgumentChanged(*this, oTxtArg2, &MagnetPowerText, &RepellerPowerText, nullptr); }
+void TEditorForm::oTxtArg2Change() { ArgumentChanged(*this, oTxtArg2, &MagnetPowerText, &RepellerPowerText, nullptr); }
 
-void TMainForm::oTxtArg3Change() { ArgumentChanged(*this, oTxtArg3, nullptr, nullptr, nullptr); }
+void TEditorForm::oTxtArg3Change() { ArgumentChanged(*this, oTxtArg3, nullptr, nullptr, nullptr); }
 
-void TMainForm::oCmdPickClick()
+void TEditorForm::oCmdPickClick()
 {
     PickMode = !PickMode;
     oCmdPick.bold = PickMode;
 }
 
-void TMainForm::oTmrAutoUpdateTimer() { AutoUpdate = true; }
+void TEditorForm::oTmrAutoUpdateTimer() { AutoUpdate = true; }

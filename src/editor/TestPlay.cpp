@@ -1,12 +1,13 @@
 #include "editor/TestPlay.h"
 
 #include "core/BuildSwitches.h"
-#include "core/MainForm.h"
+#include "core/Game.h"
+#include "editor/EditorForm.h"
 #include "editor/EditorPanel.h"
 
 namespace {
 
-void ShowPanel(TMainForm& form, bool visible)
+void ShowPanel(TEditorForm& form, bool visible)
 {
     form.PanelVisible = visible;
     form.oPnlEditor.visible = visible;
@@ -14,7 +15,7 @@ void ShowPanel(TMainForm& form, bool visible)
 
 }  // namespace
 
-void TMainForm::oCmdTestPlayClick()
+void TEditorForm::oCmdTestPlayClick()
 {
     if (LevelModified) {
         const auto answer = platform::GetApplication().MessageBox(
@@ -53,11 +54,11 @@ void TMainForm::oCmdTestPlayClick()
 void ReturnToEditor()
 {
     // Without the editor's window there is nothing to put back but the state.
-    if (!MainForm) {
+    if (!EditorForm) {
         Game->GoEditor();
         return;
     }
-    TMainForm& form = *MainForm;
+    TEditorForm& form = *EditorForm;
     EditorActive = true;
     platform::Backend& backend = platform::GetBackend();
     form.BorderStyle = platform::BorderStyle::Dialog;
@@ -65,7 +66,7 @@ void ReturnToEditor()
     platform::SetWindowPosition(EditorWindowLeft, EditorWindowTop);
     form.zoDxDraw.Finalize();
     form.zoDxDraw.controlWidth = 576;
-    form.zoDxDraw.controlHeight = TMainForm::ClientHeight;
+    form.zoDxDraw.controlHeight = TEditorForm::ClientHeight;
     backend.SetRelativeMouse(false);
     backend.SetCursorVisible(true);
     form.zoDxDraw.fullScreen = false;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "frontend/TextForm.h"
 
 // "HISCORE": the ten best scores and the ten best running totals of one level.

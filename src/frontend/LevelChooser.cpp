@@ -5,8 +5,8 @@
 
 #include "core/Game.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHandler.h"
+#include "profile/ScoreHistory.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Board.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "frontend/TextForm.h"
 
 constexpr std::int32_t MaxPlayerNameLength = 15;

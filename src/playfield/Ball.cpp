@@ -9,6 +9,7 @@
 #include "core/Screen.h"
 #include "playfield/Angle.h"
 #include "playfield/Board.h"
+#include "playfield/ScreenHud.h"
 
 namespace {
 
@@ -214,12 +215,12 @@ void CBall::Draw()
         return;
     }
     if (ScoreRedraw > 0) {
-        GameScreen->DrawScore();
-        GameScreen->DrawKeys();
+        DrawScore(*GameScreen);
+        DrawKeys(*GameScreen);
         --ScoreRedraw;
     }
     if (EnergyRedraw > 0) {
-        GameScreen->DrawEnergy(Energy);
+        DrawEnergy(*GameScreen, Energy);
         --EnergyRedraw;
     }
     if (GoalReached || !board)

@@ -6,8 +6,8 @@
 #include "core/Game.h"
 #include "core/GameClock.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHandler.h"
+#include "profile/ScoreHistory.h"
 #include "playfield/Ball.h"
 #include "playfield/BetweenLevelPause.h"
 #include "playfield/Board.h"
@@ -231,7 +231,7 @@ void CBall::FinishLevel()
 
     const std::int32_t level = Game->Level;
     CScoreHistory* player = Game->Player;
-    const CScoreHandler* scores = Game->ScoreHandler.get();
+    const CScoreHandler* scores = Game->ScoreHandler;
     const std::int32_t best = scores ? scores->BestScore(level) : 0;
     const std::int32_t bestTotal = scores ? scores->BestTotal(level) : 0;
     // The running total wraps as the profile's own totals do.

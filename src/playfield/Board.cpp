@@ -7,10 +7,10 @@
 
 #include "core/Game.h"
 #include "core/Screen.h"
-#include "editor/LevelEditor.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 #include "playfield/Ball.h"
+#include "playfield/BoardHost.h"
 #include "playfield/Degrade.h"
 #include "playfield/Magnet.h"
 #include "playfield/Sprite.h"
@@ -277,10 +277,9 @@ void CBoard::DrawBall()
     // The editor shows the ball on its level's start cell; a level without one gives a cell far
     // outside the view.
     if (Game->State == gsEditor) {
-        if (!LevelEditor)
-            return;
         std::int32_t col = 0, row = 0;
-        LevelEditor->GetBallStart(col, row);
+        if (!BoardHost || !BoardHost->EditorBallStart(col, row))
+            return;
         Ball->DrawAt(col * 32 - ViewLeft + 4, row * 32 - ViewTop + 5);
         return;
     }

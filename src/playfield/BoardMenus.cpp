@@ -1,20 +1,17 @@
 #include "core/Game.h"
 #include "core/Screen.h"
-#include "editor/TestPlay.h"
-#include "frontend/GameMenus.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "playfield/BoardHost.h"
+
+IBoardHost* BoardHost = nullptr;
 
 namespace {
 
-template <class TMenu>
-void OpenMenu(CBoard& board, bool pause)
+void OpenMenu(CBoard& board, TBoardMenu which, bool pause)
 {
-    auto* menu = NewTicker<TMenu>();
-    menu->BuildMenus();
-    board.Menu = menu;
-    board.AddChild(menu);
+    BoardHost->OpenMenu(board, which);
     GameScreen->SetHalfBright(true);
     if (pause)
         board.Paused = true;
@@ -26,14 +23,14 @@ void CBoard::HandleInput()
 {
     if (Menu) {
         // The menu's choice may end this board: nothing of it is touched after the call.
-        Menu->HandleInput();
+        BoardHost->MenuInput(*Menu);
         return;
     }
     if (!GameScreen->ConsumeKey(platform::VK_ESCAPE))
         return;
     GameScreen->StopMagnetBuzz();
     if (Game->TestPlay) {
-        ReturnToEditor();
+        BoardHost->ReturnToEditor();
         return;
     }
     // After the goal the between-levels menu comes by itself.
@@ -41,17 +38,17 @@ void CBoard::HandleInput()
         ShowEscMenu();
 }
 
-void CBoard::ShowEscMenu() { OpenMenu<CMenuGameEsc>(*this, true); }
+void CBoard::ShowEscMenu() { OpenMenu(*this, bmEsc, true); }
 
-void CBoard::ShowGameOverMenu() { OpenMenu<CMenuGameOver>(*this, true); }
+void CBoard::ShowGameOverMenu() { OpenMenu(*this, bmGameOver, true); }
 
 // The ball has stopped at the goal, so there is nothing to pause.
-void CBoard::ShowBetweenLevelMenu() { OpenMenu<CMenuBetweenLevel>(*this, false); }
+void CBoard::ShowBetweenLevelMenu() { OpenMenu(*this, bmBetweenLevel, false); }
 
 void CBoard::CloseMenu()
 {
     if (Menu) {
-        Menu->Kill();
+        BoardHost->KillMenu(*Menu);
         Menu = nullptr;
     }
     GameScreen->SetHalfBright(false);
@@ -68,7 +65,7 @@ void CBoard::CloseMenuAndQuit()
 {
     CloseMenu();
     if (Game->TestPlay)
-        ReturnToEditor();
+        BoardHost->ReturnToEditor();
     else
         Game->GoMenu();
 }

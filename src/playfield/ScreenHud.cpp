@@ -1,10 +1,12 @@
+#include "playfield/ScreenHud.h"
+
 #include <cmath>
 #include <string>
 
 #include "core/Game.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHandler.h"
+#include "profile/ScoreHistory.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 #include "playfield/Ball.h"
@@ -35,41 +37,41 @@ void DrawWhole(CScreen& screen, const char* name, int x, int y)
 
 }  // namespace
 
-void CScreen::DrawHUD()
+void DrawHUD(CScreen& screen)
 {
     // Each of the two flip buffers gets the whole display once; after that only the panels
     // whose values change are repainted by their owners.
-    if (HudFrames >= 2)
+    if (screen.HudFrames >= 2)
         return;
-    ++HudFrames;
-    DrawWhole(*this, "rightborder", 600, 0);
-    DrawWhole(*this, "lowerborder", 1, 500);
-    DrawWhole(*this, "smalllogo", 665, 8);
-    DrawWhole(*this, "energyoutline", 4, 540);
-    DrawText("LEVEL", 646, 75);
-    DrawLevel();
-    DrawText("SCORE", 646, 117);
-    DrawScore();
-    DrawText("KEYS", 646, 180);
-    DrawKeys();
-    DrawText("HISCORE", 646, 322);
-    DrawHiscores();
+    ++screen.HudFrames;
+    DrawWhole(screen, "rightborder", 600, 0);
+    DrawWhole(screen, "lowerborder", 1, 500);
+    DrawWhole(screen, "smalllogo", 665, 8);
+    DrawWhole(screen, "energyoutline", 4, 540);
+    screen.DrawText("LEVEL", 646, 75);
+    DrawLevel(screen);
+    screen.DrawText("SCORE", 646, 117);
+    DrawScore(screen);
+    screen.DrawText("KEYS", 646, 180);
+    DrawKeys(screen);
+    screen.DrawText("HISCORE", 646, 322);
+    DrawHiscores(screen);
     const CBall* ball = ShownBall();
-    DrawEnergy(ball ? ball->Energy : 0.0);
+    DrawEnergy(screen, ball ? ball->Energy : 0.0);
 }
 
-void CScreen::DrawLevel()
+void DrawLevel(CScreen& screen)
 {
-    Black(*this, 646, 96, 790, 117);
-    DrawTextRight(std::to_string(Game ? Game->Level : 0), 790, 96);
+    Black(screen, 646, 96, 790, 117);
+    screen.DrawTextRight(std::to_string(Game ? Game->Level : 0), 790, 96);
 }
 
-void CScreen::DrawScore()
+void DrawScore(CScreen& screen)
 {
-    Black(*this, 646, 138, 790, 177);
+    Black(screen, 646, 138, 790, 177);
     const CBall* ball = ShownBall();
     const std::int32_t score = ball ? ball->Score : 0;
-    DrawTextRight(std::to_string(score), 790, 138);
+    screen.DrawTextRight(std::to_string(score), 790, 138);
     if (!Game || Game->TestPlay)
         return;
     // The total so far plus this level's points; a level played without a current player has
@@ -79,30 +81,30 @@ void CScreen::DrawScore()
     if (Game->Level != 1 && Game->Player)
         total = static_cast<std::int32_t>(static_cast<std::uint32_t>(Game->Player->GetTotal(Game->Level - 1)) +
                                           static_cast<std::uint32_t>(score));
-    DrawTextRight(std::to_string(total), 790, 159);
+    screen.DrawTextRight(std::to_string(total), 790, 159);
 }
 
-void CScreen::DrawKeys()
+void DrawKeys(CScreen& screen)
 {
-    Black(*this, 646, 200, 746, 302);
+    Black(screen, 646, 200, 746, 302);
     const CBall* ball = ShownBall();
     if (!ball)
         return;
     for (std::uint8_t c = 0; c < 4; ++c)
         for (std::int32_t j = 1; j <= ball->Keys[c]; ++j)
-            DrawScoreKey(c, 646 + (j - 1) * 20, 200 + c * 26);
+            screen.DrawScoreKey(c, 646 + (j - 1) * 20, 200 + c * 26);
 }
 
-void CScreen::DrawHiscores()
+void DrawHiscores(CScreen& screen)
 {
-    Black(*this, 646, 343, 790, 382);
+    Black(screen, 646, 343, 790, 382);
     if (!Game || !Game->ScoreHandler)
         return;
-    DrawTextRight(std::to_string(Game->ScoreHandler->BestScore(Game->Level)), 790, 343);
-    DrawTextRight(std::to_string(Game->ScoreHandler->BestTotal(Game->Level)), 790, 364);
+    screen.DrawTextRight(std::to_string(Game->ScoreHandler->BestScore(Game->Level)), 790, 343);
+    screen.DrawTextRight(std::to_string(Game->ScoreHandler->BestTotal(Game->Level)), 790, 364);
 }
 
-void CScreen::DrawEnergy(double energy)
+void DrawEnergy(CScreen& screen, double energy)
 {
     // The ball keeps its energy within 0..1000; held there, the width always fits an int.
     if (!(energy >= 0))
@@ -110,8 +112,8 @@ void CScreen::DrawEnergy(double energy)
     if (energy > 1000)
         energy = 1000;
     const auto w = static_cast<int>(std::nearbyint(energy / 1000 * 620)) + 1;
-    Black(*this, 9, 574, 629, 595);
-    platform::Picture* bar = FindPicture("energy");
-    if (platform::Surface* back = BackSurface())
+    Black(screen, 9, 574, 629, 595);
+    platform::Picture* bar = screen.FindPicture("energy");
+    if (platform::Surface* back = screen.BackSurface())
         bar->DrawPart(*back, 9, 574, {0, 0, w, 21}, 0);
 }

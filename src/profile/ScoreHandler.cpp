@@ -1,4 +1,4 @@
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 
 #include <algorithm>
 

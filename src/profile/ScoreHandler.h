@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/BuildSwitches.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHistory.h"
 
 // One row of a top-ten list.
 struct CScoreListElement {

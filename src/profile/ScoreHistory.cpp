@@ -1,4 +1,4 @@
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHistory.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,7 +11,7 @@
 
 #include "core/Game.h"
 #include "core/GameClock.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "core/Screen.h"
 #include "frontend/GameMenus.h"
 #include "frontend/HiscoreScreens.h"
@@ -19,7 +19,7 @@
 #include "frontend/MenuMain.h"
 #include "frontend/MovingMenuLogo.h"
 #include "frontend/PlayerScreens.h"
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "frontend/SplashScreen.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"

@@ -2,7 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameClock.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "core/Screen.h"
 #include "frontend/SplashScreen.h"
 #include "platform/VirtualKeys.h"

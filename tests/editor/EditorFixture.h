@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "editor/EditorPanel.h"
 #include "editor/LevelEditor.h"
 #include "playfield/Board.h"

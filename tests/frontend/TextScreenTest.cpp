@@ -12,7 +12,7 @@
 #include "frontend/MenuMain.h"
 #include "frontend/MenuTestFixture.h"
 #include "frontend/PlayerScreens.h"
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "platform/GameError.h"
 #include "platform/VirtualKeys.h"
 #include "support/ScratchFolder.h"

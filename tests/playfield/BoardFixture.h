@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameShell.h"
 #include "core/AssetTables.h"
 #include "core/Game.h"
 #include "core/GameClock.h"
@@ -92,7 +93,7 @@ protected:
         for (const SoundInfo& info : SoundTable())
             sounds.Add(info.name, SilentWave(info.lengthMs), info.looped, info.maxPlayingCount);
 
-        game = std::make_unique<CGame>();
+        game = std::make_unique<CGameShell>();
         Game = game.get();
         RegisterMaster(game.get());
         screen = std::make_unique<CScreen>();

@@ -11,7 +11,7 @@
 
 #include "core/Game.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/ScoreHandler.h"
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHandler.h"
+#include "profile/ScoreHistory.h"
 #include "playfield/BoardFixture.h"
+#include "playfield/ScreenHud.h"
 
 using boardfixture::Tag;
 using platform::Pixel;
@@ -46,20 +47,20 @@ TEST_F(HudTest, WholeDisplayGoesIntoEachOfTheTwoBuffersOnce)
     const Pixel border = Tag("rightborder", 0);
     for (int frame = 1; frame <= 3; ++frame) {
         Back().Fill(0);
-        screen->DrawHUD();
+        DrawHUD(*screen);
         EXPECT_EQ(Back().GetPixel(620, 300), frame <= 2 ? border : 0) << "frame " << frame;
     }
     // Closing an in-game menu paints it again.
     screen->SetHalfBright(false);
     Back().Fill(0);
-    screen->DrawHUD();
+    DrawHUD(*screen);
     EXPECT_EQ(Back().GetPixel(620, 300), border);
 }
 
 TEST_F(HudTest, PicturesAndLabelsStandWhereTheLayoutPutsThem)
 {
     game->Level = 12;
-    screen->DrawHUD();
+    DrawHUD(*screen);
     struct Probe {
         int x, y;
         const char* picture;
@@ -97,7 +98,7 @@ TEST_F(HudTest, ScorePanelShowsTheLevelScoreAndTheRunningTotal)
         game->TestPlay = c.testPlay;
         Ball().Score = 250;
         Back().Fill(0);
-        screen->DrawScore();
+        DrawScore(*screen);
         EXPECT_EQ(TextOnRow(143), "250") << c.level;
         EXPECT_EQ(TextOnRow(164), c.total) << c.level << (c.testPlay ? " in test play" : "");
     }
@@ -113,7 +114,7 @@ TEST_F(HudTest, RunningTotalWrapsLikeThePlayersFile)
     game->Level = 2;
     Ball().Score = 250;
     Back().Fill(0);
-    screen->DrawScore();
+    DrawScore(*screen);
     // -2147483399: the minus sign is an empty cell, and the number runs left past the panel.
     const std::string total = TextOnRow(164, 400);
     EXPECT_EQ(total.substr(total.size() - 10), "2147483399");
@@ -123,7 +124,7 @@ TEST_F(HudTest, KeysPanelShowsOneIconPerKeyInItsColoursRow)
 {
     Ball().Keys = {2, 0, 0, 1};
     Back().Fill(0xFFFF);
-    screen->DrawKeys();
+    DrawKeys(*screen);
     EXPECT_EQ(Back().GetPixel(646, 200), Tag("scorekeys", 0));
     EXPECT_EQ(Back().GetPixel(666, 200), Tag("scorekeys", 0));
     EXPECT_EQ(Back().GetPixel(686, 200), 0) << "no third red key";
@@ -133,7 +134,7 @@ TEST_F(HudTest, KeysPanelShowsOneIconPerKeyInItsColoursRow)
     EXPECT_EQ(Back().GetPixel(746, 301), 0xFFFF) << "and nothing more";
 
     Ball().Keys = {5, 5, 5, 5};
-    screen->DrawKeys();
+    DrawKeys(*screen);
     EXPECT_EQ(Back().GetPixel(745, 200 + 3 * 26 + 23), Tag("scorekeys", 3)) << "five keys fill the panel";
     EXPECT_EQ(Back().GetPixel(746, 200), 0xFFFF);
 }
@@ -147,7 +148,7 @@ TEST_F(HudTest, EnergyBarIsOneColumnPlusItsShareOf620)
     const Case cases[] = {{1000, 620}, {500, 311}, {0, 1}, {0.8, 1}, {0.81, 2}, {999.2, 620}};
     for (const Case& c : cases) {
         Back().Fill(0xFFFF);
-        screen->DrawEnergy(c.energy);
+        DrawEnergy(*screen, c.energy);
         EXPECT_EQ(Back().GetPixel(9 + c.columns - 1, 580), Tag("energy", 0)) << c.energy;
         if (c.columns < 620) {
             EXPECT_EQ(Back().GetPixel(9 + c.columns, 580), 0) << c.energy;
@@ -166,7 +167,7 @@ TEST_F(HudTest, HiscorePanelShowsTheBestOfAllPlayersForTheLevel)
     bob->StoreScore(100, 1);
     bob->StoreScore(1250, 2);
     game->Level = 2;
-    screen->DrawHiscores();
+    DrawHiscores(*screen);
     EXPECT_EQ(TextOnRow(348), "1250");
     EXPECT_EQ(TextOnRow(369), "1700");
 }

@@ -1,9 +1,9 @@
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/PlayersFolder.h"
+#include "profile/PlayersFolder.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;

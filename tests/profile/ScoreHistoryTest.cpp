@@ -1,11 +1,11 @@
-#include "frontend/ScoreHistory.h"
+#include "profile/ScoreHistory.h"
 
 #include <climits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/PlayersFolder.h"
+#include "profile/PlayersFolder.h"
 
 namespace fs = std::filesystem;
 using ::testing::Each;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameShell.h"
 #include "core/Game.h"
 #include "core/GameClock.h"
 #include "core/Screen.h"
@@ -232,7 +233,7 @@ protected:
         for (const auto& info : screenfixture::Sounds())
             sounds.Add(info.name, screenfixture::MakeWave(info.lengthMs), info.looped, info.maxPlayingCount);
 
-        game = std::make_unique<CGame>();
+        game = std::make_unique<CGameShell>();
         Game = game.get();
         RegisterMaster(game.get());
         // The board only lends its view: it is kept out of the tree, so it never ticks or draws.

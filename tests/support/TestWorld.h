@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
