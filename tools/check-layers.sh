@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source folder includes a folder above it: the layers run one way,
 #   platform <- core <- profile <- playfield <- frontend <- editor <- app
-# and only the platform layer may include SDL or ImGui.
+# and only the platform layer may include SDL or ImGui. Checks the tree given (default: this one).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 layers=(platform core profile playfield frontend editor app)
 declare -A rank
