@@ -6,8 +6,8 @@
 #include "platform/Panel.h"
 
 // The level editor's panel to the right of the display, its controls at their places. The
-// main window derives from it, so the controls are the window's own; the window's handlers
-// (src/editor) do the work.
+// main window derives from it (through TEditorForm), so the controls are the window's own; the
+// editor's handlers (TEditorForm) do the work.
 class TEditorControls {
 public:
     TEditorControls();
