@@ -14,22 +14,22 @@ done
 status=0
 for layer in "${layers[@]}"; do
   [ -d "src/$layer" ] || continue
-  while IFS= read -r file; do
-    line_no=0
-    while IFS= read -r line; do
-      line_no=$((line_no + 1))
-      if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
-        target=${BASH_REMATCH[1]}
-        if [ -n "${rank[$target]+x}" ] && [ "${rank[$target]}" -gt "${rank[$layer]}" ]; then
-          echo "$file:$line_no: $layer includes $target, a layer above it: $line"
-          status=1
-        fi
-      elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"](SDL|imgui) ]] && [ "$layer" != platform ]; then
-        echo "$file:$line_no: only the platform layer includes SDL or ImGui: $line"
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line_no=${rest%%:*}
+    line=${rest#*:}
+    if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
+      target=${BASH_REMATCH[1]}
+      if [ -n "${rank[$target]+x}" ] && [ "${rank[$target]}" -gt "${rank[$layer]}" ]; then
+        echo "$file:$line_no: $layer includes $target, a layer above it: $line"
         status=1
       fi
-    done < "$file"
-  done < <(find "src/$layer" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+    elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"](SDL|imgui) ]] && [ "$layer" != platform ]; then
+      echo "$file:$line_no: only the platform layer includes SDL or ImGui: $line"
+      status=1
+    fi
+  done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "src/$layer" | sort || true)
 done
 
 for dir in src/*/; do
