@@ -76,10 +76,10 @@ CScoreHandler::CScoreHandler(bool listPlayers)
 CScoreHandler::~CScoreHandler()
 {
     // Nothing can be reported from here; each profile was already saved when it was made and
-    // after each finished level.
+    // after each finished level, so mostly nothing is written.
     for (const auto& player : Players) {
         try {
-            player->Save();
+            player->SaveUnlessUnchanged();
         } catch (const EGameError&) {
         }
     }

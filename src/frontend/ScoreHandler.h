@@ -29,7 +29,7 @@ public:
     explicit CScoreHandler(bool listPlayers = EditorBuild == 0);
     CScoreHandler(const CScoreHandler&) = delete;
     CScoreHandler& operator=(const CScoreHandler&) = delete;
-    // Saves every profile, in list order.
+    // Saves every profile whose file does not hold its bytes already, in list order.
     ~CScoreHandler();
 
     // Makes a profile for every file Players/*.sco, in name order ignoring case, each reading
