@@ -19,6 +19,10 @@
 #endif
 #ifdef QUORVIN_LEAK_CHECK_AT_EXIT
 #include <sanitizer/lsan_interface.h>
+
+// What the system's libraries keep to the end is theirs: the desktop bus connection SDL opens
+// hands its buffers to no one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
 int ProgramMain()
