@@ -22,9 +22,27 @@ TMainForm* MainForm = nullptr;
 TGameState LastGameState = gsSplash;
 
 namespace {
-std::unique_ptr<TMainForm> mainFormStorage;
-std::unique_ptr<CScreen> screenStorage;
-std::unique_ptr<CGame> gameStorage;
+
+// The main window, the screen and the game have one owner, made after the application object
+// and the ticker unit's lists: an exit while the window lives (std::exit from anywhere) releases
+// them first, while the application they unhook from and the tickers' storage still exist.
+struct ProgramObjects {
+    ProgramObjects()
+    {
+        platform::GetApplication();
+        ResetTickerUnitForTests();
+    }
+    ~ProgramObjects() { ShutdownGameObjects(); }
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<CScreen> screen;
+    std::unique_ptr<CGame> game;
+};
+
+ProgramObjects& Objects()
+{
+    static ProgramObjects objects;
+    return objects;
+}
 
 platform::Application& App() { return platform::GetApplication(); }
 }  // namespace
@@ -137,11 +155,11 @@ void TMainForm::zoInitTimerTimer()
 
 void TMainForm::CreateScreenAndGame()
 {
-    screenStorage = std::make_unique<CScreen>();
-    GameScreen = screenStorage.get();
+    Objects().screen = std::make_unique<CScreen>();
+    GameScreen = Objects().screen.get();
     GameScreen->Init(&zoDxDraw, &zoImageList, &zoWaveList, &App().mouse);
-    gameStorage = std::make_unique<CGameShell>();
-    Game = gameStorage.get();
+    Objects().game = std::make_unique<CGameShell>();
+    Game = Objects().game.get();
     if (!EditorActive) {
         // The display fills the window: full screen, or an 800 x 600 window for windowed play.
         zoDxDraw.controlWidth = platform::Display::ScreenWidth;
@@ -250,11 +268,12 @@ void TMainForm::CloseMainForm()
 
 void CreateMainForm()
 {
+    ProgramObjects& objects = Objects();
     InitTickerUnit();
     InitLevelUnit();
     InitEditorUnit();
-    mainFormStorage = std::make_unique<TMainForm>();
-    MainForm = mainFormStorage.get();
+    objects.form = std::make_unique<TMainForm>();
+    MainForm = objects.form.get();
     EditorForm = MainForm;
 }
 
@@ -262,11 +281,11 @@ void ShutdownGameObjects()
 {
     // The master goes last: killed tickers are released through it.
     ResetTickerUnitForTests();
-    gameStorage.reset();
+    Objects().game.reset();
     Game = nullptr;
-    screenStorage.reset();
+    Objects().screen.reset();
     GameScreen = nullptr;
-    mainFormStorage.reset();
+    Objects().form.reset();
     MainForm = nullptr;
     EditorForm = nullptr;
     EditorActive = false;

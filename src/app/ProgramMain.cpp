@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -7,8 +8,28 @@
 #include "platform/Application.h"
 #include "platform/sdl/SdlBackend.h"
 
+// The sanitizer build checks for leaks at the program's end; it ends with quick_exit, which
+// LeakSanitizer's own check at exit never sees.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVIN_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVIN_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#ifdef QUORVIN_LEAK_CHECK_AT_EXIT
+#include <sanitizer/lsan_interface.h>
+
+// What the system's libraries keep to the end is theirs: the desktop bus connection SDL opens
+// hands its buffers to no one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int ProgramMain()
 {
+#ifdef QUORVIN_LEAK_CHECK_AT_EXIT
+    std::at_quick_exit([] { __lsan_do_leak_check(); });
+#endif
     std::unique_ptr<platform::SdlBackend> backend;
     try {
         backend = std::make_unique<platform::SdlBackend>();

@@ -1,5 +1,6 @@
 #include "editor/LevelEditor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -309,8 +310,8 @@ std::int32_t CLevelEditor::GetEnergyDrop() const
 
 void CLevelEditor::SetEnergyDrop(std::int32_t value)
 {
-    // The cap comes before the narrowing, so no large value wraps.
-    const auto stored = static_cast<std::int16_t>(value > EnergyDropCap ? EnergyDropCap : value);
+    // The limits come before the narrowing, so no large value wraps, and a drop is never a gain.
+    const auto stored = static_cast<std::int16_t>(std::clamp(value, 0, EnergyDropCap));
     std::int32_t s = FindObjectByKind(ObjectKind::EnergyDrop);
     if (s == -1) {
         s = FindObjectByKind(ObjectKind::Free);

@@ -1,8 +1,8 @@
 #include "platform/FileStream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +184,97 @@ std::vector<std::string> ListFiles(const fs::path& folder, std::string_view mask
     return names;
 }
 
+std::string TemporaryNameFor(std::string_view fileName)
+{
+    // FNV-1a over the file's name: one fixed-length name per target file, so a save that was
+    // cut off leaves at most one file behind, which the next save of the same file replaces.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : fileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string name(TemporaryPrefix);
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name += Digits[(hash >> shift) & 0xF];
+    name += TemporarySuffix;
+    return name;
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    // The present naming, and the one earlier versions used: "." + file name + ".tmp" +
+    // process id + "-" + counter.
+    auto hexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (name.size() == TemporaryPrefix.size() + 16 + TemporarySuffix.size() &&
+        name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix) &&
+        std::all_of(name.begin() + TemporaryPrefix.size(), name.end() - TemporarySuffix.size(), hexDigit))
+        return true;
+    if (name.size() < 2 || name.front() != '.')
+        return false;
+    auto digits = [](std::string_view s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp == 0)
+        return false;
+    const std::string_view tail = name.substr(tmp + 4);
+    const auto dash = tail.find('-');
+    return dash != std::string_view::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
+}
+
+void RemoveLeftoverTemporaryFiles(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return;
+    std::vector<fs::path> leftovers;
+    for (const fs::directory_entry& entry : it) {
+        // Only plain files of our own naming: a link or a folder of that name is someone else's.
+        if (IsTemporaryName(entry.path().filename().string()) && entry.is_regular_file(ec) &&
+            !entry.is_symlink(ec))
+            leftovers.push_back(entry.path());
+    }
+    for (const fs::path& p : leftovers)
+        fs::remove(p, ec);
+}
+
+bool IsUsableFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.size() <= NAME_MAX &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+namespace {
+
+// Errors of making or filling the temporary file that say "no room for a second file here",
+// where the file itself may still take the bytes.
+bool NoRoomForATemporaryFile(int error)
+{
+    return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
+}
+
+// Overwrites the existing file from its start and cuts it to the new length. Overwriting the
+// file's own blocks needs no free space, so a full disk can still take it. A short write
+// raises "Cannot create file %s".
+void WriteInPlace(const fs::path& path, std::span<const std::uint8_t> data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        Fail(CannotCreateFileText, path);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ok = ok && WriteAll(fd, data.data(), data.size());
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        Fail(CannotCreateFileText, path);
+}
+
+}  // namespace
+
 void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
 {
     std::error_code ec;
@@ -192,24 +283,23 @@ void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
     if (replacing && (!fs::is_regular_file(old) || ::access(path.c_str(), W_OK) != 0))
         Fail(CannotCreateFileText, path);
 
-    // The temporary name starts with a dot and does not end in the file's extension, so a
-    // folder listing never takes a left-over one for a real file.
-    static std::atomic<unsigned> serial{0};
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                         "-" + std::to_string(serial++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
+    const fs::path temp = folder / TemporaryNameFor(path.filename().string());
+    // A leftover of a save that was cut off, whatever it is now, makes way.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (replacing && NoRoomForATemporaryFile(errno))
+            return WriteInPlace(path, data);
         Fail(CannotCreateFileText, path);
+    }
 
     bool ok = WriteAll(fd, data.data(), data.size());
-    ok = ::fsync(fd) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
     ok = ::close(fd) == 0 && ok;
     if (ok && replacing)
         fs::permissions(temp, old.permissions(), ec);  // keep the old file's access rights
@@ -219,6 +309,8 @@ void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
     }
     if (!ok) {
         fs::remove(temp, ec);
+        if (replacing && (error == ENOSPC || error == EDQUOT))
+            return WriteInPlace(path, data);
         Fail(CannotCreateFileText, path);
     }
 }

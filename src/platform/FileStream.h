@@ -55,8 +55,25 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 
 // Replaces the file's contents with data so that the old file stays whole unless the new one
 // was written completely: the data goes to a temporary file in the same folder, is flushed to
-// the disk and renamed over the old file. Any failure removes the temporary file and raises
-// "Cannot create file %s" with the path. A read-only file is not replaced.
+// the disk and renamed over the old file. When no temporary file can be made there (a folder
+// without write rights, a full disk) but the old file itself is writable, it is overwritten in
+// place instead. Any failure removes the temporary file and raises "Cannot create file %s"
+// with the path. A read-only file is not replaced.
 void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// The temporary file's name for a file of this name, in the same folder: short and of fixed
+// length whatever the file's name, starting with a dot and without the file's extension, so no
+// listing takes it for a real file.
+std::string TemporaryNameFor(std::string_view fileName);
+inline constexpr std::string_view TemporaryPrefix = ".quorvin-";
+inline constexpr std::string_view TemporarySuffix = ".tmp";
+// True for a name of a temporary file a save of this program makes, now or in earlier versions.
+bool IsTemporaryName(std::string_view name);
+// Removes the plain files of the folder that saves cut off (by a kill or a power cut) left.
+void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
+// True when a file of this name can stand in a folder: not empty, not "." or "..", no longer
+// than the system allows, no separator '/' and no NUL.
+bool IsUsableFileName(std::string_view name);
 
 }  // namespace platform

@@ -148,6 +148,9 @@ void CBall::Drain(float amount)
         return;
     Energy -= amount;
     EnergyRedraw = 2;
+    // A level file's negative drop rate would make the drain a gain without bound.
+    if (Energy > MaxEnergy)
+        Energy = MaxEnergy;
     if (Energy <= 0) {
         Energy = 0;
         if (!RespawnPending)

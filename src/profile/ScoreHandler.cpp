@@ -1,6 +1,7 @@
 #include "profile/ScoreHandler.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
@@ -75,10 +76,10 @@ CScoreHandler::CScoreHandler(bool listPlayers)
 CScoreHandler::~CScoreHandler()
 {
     // Nothing can be reported from here; each profile was already saved when it was made and
-    // after each finished level.
+    // after each finished level, so mostly nothing is written.
     for (const auto& player : Players) {
         try {
-            player->Save();
+            player->SaveUnlessUnchanged();
         } catch (const EGameError&) {
         }
     }
@@ -87,8 +88,15 @@ CScoreHandler::~CScoreHandler()
 void CScoreHandler::LoadPlayers()
 {
     // The folder is listed where it stands; the working directory is never changed.
-    for (const std::string& file : platform::ListFiles(PlayersDir, "*.sco"))
-        AddPlayer(PlayerNameFromFileName(file));
+    platform::RemoveLeftoverTemporaryFiles(PlayersDir);
+    for (const std::string& file : platform::ListFiles(PlayersDir, "*.sco")) {
+        // One file the system will not let us name must not keep the game from starting.
+        if (!platform::IsUsableFileName(file)) {
+            std::cerr << "Players/" << file << ": left out, the name cannot be used as a file\n";
+            continue;
+        }
+        AddPlayer(PlayerNameFromFileName(file), file);
+    }
 }
 
 bool CScoreHandler::PlayerExists(std::string_view name) const { return FindPlayer(name) != nullptr; }
@@ -104,10 +112,15 @@ CScoreHistory* CScoreHandler::FindPlayer(std::string_view name) const
 
 CScoreHistory* CScoreHandler::AddPlayer(const std::string& name)
 {
+    return AddPlayer(name, name + std::string(PlayerFileExtension));
+}
+
+CScoreHistory* CScoreHandler::AddPlayer(const std::string& name, const std::string& fileName)
+{
     if (PlayerExists(name))
         return nullptr;
-    auto player = std::make_unique<CScoreHistory>(name);
-    player->Save();
+    auto player = std::make_unique<CScoreHistory>(name, fileName);
+    player->SaveUnlessUnchanged();
     Players.push_back(std::move(player));
     return Players.back().get();
 }

@@ -29,18 +29,22 @@ public:
     explicit CScoreHandler(bool listPlayers = EditorBuild == 0);
     CScoreHandler(const CScoreHandler&) = delete;
     CScoreHandler& operator=(const CScoreHandler&) = delete;
-    // Saves every profile, in list order.
+    // Saves every profile whose file does not hold its bytes already, in list order.
     ~CScoreHandler();
 
-    // Makes a profile for every file Players/*.sco, in name order ignoring case, and rewrites
-    // each file from its profile.
+    // Makes a profile for every file Players/*.sco, in name order ignoring case, each reading
+    // and rewriting the file it was listed from; a file is rewritten only when its bytes are not
+    // the profile's already (a short or long file is made 1604 bytes). Temporary files that
+    // cut-off saves left are removed first.
     void LoadPlayers();
 
     bool PlayerExists(std::string_view name) const;
     CScoreHistory* FindPlayer(std::string_view name) const;
     // Nothing (nullptr) when the name is taken; else the new profile, loaded from its file when
-    // one exists and saved at once. When the save fails the error goes on and no profile is added.
+    // one exists and saved at once unless the file holds its bytes already. When the save fails
+    // the error goes on and no profile is added. The file is <name>.sco unless one is given.
     CScoreHistory* AddPlayer(const std::string& name);
+    CScoreHistory* AddPlayer(const std::string& name, const std::string& fileName);
     const PlayerList& GetPlayers() const { return Players; }
 
     std::int32_t BestScore(std::int32_t level) const;

@@ -31,18 +31,22 @@ std::int32_t AddWrapping(std::int32_t a, std::int32_t b)
 
 }  // namespace
 
-CScoreHistory::CScoreHistory(std::string name) : Name(std::move(name)) { Load(); }
-
-bool CScoreHistory::NameIsUsableAsFile() const
+CScoreHistory::CScoreHistory(std::string name)
+    : CScoreHistory(name, name + std::string(PlayerFileExtension))
 {
-    // The game's own names are letters and digits; the Windows separator is refused as well,
-    // since the player file's name came from that system.
-    return Name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
+
+CScoreHistory::CScoreHistory(std::string name, std::string fileName)
+    : Name(std::move(name)), FileName(std::move(fileName))
+{
+    Load();
+}
+
+bool CScoreHistory::FileNameIsUsable() const { return platform::IsUsableFileName(FileName); }
 
 std::filesystem::path CScoreHistory::FilePath() const
 {
-    return std::filesystem::path(PlayersDir) / (Name + std::string(PlayerFileExtension));
+    return std::filesystem::path(PlayersDir) / FileName;
 }
 
 CScoreHistory::Image CScoreHistory::ToBytes() const
@@ -67,7 +71,7 @@ void CScoreHistory::FromBytes(const Image& image)
 
 void CScoreHistory::Load()
 {
-    if (!NameIsUsableAsFile() || !platform::FileExists(FilePath()))
+    if (!FileNameIsUsable() || !platform::FileExists(FilePath()))
         return;
     // A short file overwrites only the leading bytes it holds.
     Image image = ToBytes();
@@ -77,13 +81,26 @@ void CScoreHistory::Load()
 
 void CScoreHistory::Save() const
 {
-    if (!NameIsUsableAsFile()) {
+    if (!FileNameIsUsable()) {
         throw EGameError(FormatMessage(platform::CannotCreateFileText,
-                                       std::string(PlayersDir) + "/" + Name +
-                                           std::string(PlayerFileExtension)));
+                                       std::string(PlayersDir) + "/" + FileName));
     }
     const Image image = ToBytes();
     platform::SaveFileSafely(FilePath(), image);
+}
+
+void CScoreHistory::SaveUnlessUnchanged() const
+{
+    if (FileNameIsUsable() && platform::FileExists(FilePath())) {
+        // One byte more than the image shows a file that is too long.
+        std::array<std::uint8_t, PlayerFileSize + 1> onDisk{};
+        const std::size_t got =
+            platform::FileStream::OpenRead(FilePath()).Read(onDisk.data(), onDisk.size());
+        const Image image = ToBytes();
+        if (got == image.size() && std::equal(image.begin(), image.end(), onDisk.begin()))
+            return;
+    }
+    Save();
 }
 
 void CScoreHistory::StoreScore(std::int32_t score, std::int32_t level)

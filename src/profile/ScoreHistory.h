@@ -16,7 +16,8 @@ struct LevelScoreEntry {
     std::int32_t Total = 0;  // running total up to and including this level
 };
 
-// One player's profile, mirrored in the file Players/<Name>.sco. The profile covers levels
+// One player's profile, mirrored in one file of the folder Players: <Name>.sco for a new
+// player, the file it was listed from for the others. The profile covers levels
 // 1 .. MaxLevels: any other level has score 0 and total 0, and storing a score there does
 // nothing.
 class CScoreHistory {
@@ -26,6 +27,8 @@ public:
     // A new profile with every number 0, then loaded from its file when there is one. A file
     // that cannot be read raises, and then no profile exists to be saved over it.
     explicit CScoreHistory(std::string name);
+    // A profile kept in the given file of the players' folder.
+    CScoreHistory(std::string name, std::string fileName);
     CScoreHistory(const CScoreHistory&) = delete;
     CScoreHistory& operator=(const CScoreHistory&) = delete;
 
@@ -33,6 +36,9 @@ public:
     // Replaces the file with the profile's 1604 bytes; a failure leaves the old file whole and
     // raises "Cannot create file %s".
     void Save() const;
+    // Saves only when the file does not hold exactly the profile's 1604 bytes already, so that
+    // a file that is right needs neither free space nor write rights.
+    void SaveUnlessUnchanged() const;
 
     void StoreScore(std::int32_t score, std::int32_t level);
     // Stores the score only when it beats the level's best.
@@ -41,15 +47,15 @@ public:
     std::int32_t GetScore(std::int32_t level) const;
     std::int32_t GetTotal(std::int32_t level) const;  // 0 for level 0
 
-    // The file is Players/<Name>.sco. A name holding a path separator names no file here, so
-    // it cannot reach outside the folder: such a profile never loads, and saving it raises
-    // "Cannot create file %s".
-    bool NameIsUsableAsFile() const;
+    // A file name holding a path separator names no file of the folder, so it cannot reach
+    // outside it: such a profile never loads, and saving it raises "Cannot create file %s".
+    bool FileNameIsUsable() const;
 
     Image ToBytes() const;
     void FromBytes(const Image& image);
 
     std::string Name;
+    std::string FileName;  // in the players' folder; never changes
     std::int32_t LevelsDone = 0;  // highest level with a stored score; taken from a file as is
     std::array<LevelScoreEntry, MaxLevels> Entries{};  // level 1 first
 

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
@@ -294,4 +296,18 @@ TEST(Startup, DisplayChangingSizeRepaintsTheWholeHud)
     display.Initialize();
     EXPECT_EQ(display.Width(), TMainForm::ClientWidth);
     EXPECT_EQ(GameScreen->HudFrames, 0);
+}
+
+// The program ends with quick_exit, but an exit from anywhere while the main window lives must
+// release the window, the screen and the game before the application they hang on.
+TEST(StartupDeathTest, AnExitWhileTheGameRunsReleasesItsObjectsInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestWorld w;
+            w.StartUpToMenu();
+            std::exit(Game && MainForm ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
 }

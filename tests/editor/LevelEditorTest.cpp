@@ -280,13 +280,14 @@ TEST(LevelEditorOps, OneBallStartAndOneEnergyDrop)
     EXPECT_EQ(q.ed.Level.Objects[0], (LevelObject{ObjectKind::EnergyDrop, 9, 12, 2, 3, 4}));
 }
 
-TEST(LevelEditorOps, TheEnergyDropIsCappedBeforeItIsNarrowed)
+TEST(LevelEditorOps, TheEnergyDropIsClampedBeforeItIsNarrowed)
 {
     struct Case {
         std::int32_t value, stored;
     };
     for (const Case& c : std::vector<Case>{{0, 0}, {10, 10}, {25000, 25000}, {25001, 25000}, {30000, 25000},
-                                           {40000, 25000}, {2147483647, 25000}}) {
+                                           {40000, 25000}, {2147483647, 25000}, {-1, 0},
+                                           {-100000, 0}, {-2147483647 - 1, 0}}) {
         CLevelEditor ed;
         ed.SetEnergyDrop(c.value);
         EXPECT_EQ(ed.GetEnergyDrop(), c.stored) << c.value;

@@ -1,9 +1,13 @@
 // The designers' text form of a level: what each line and map character becomes in the level
 // file, what the compiler refuses, and writing a level file back as text.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "LevelSource.h"
+#include "support/ScratchFolder.h"
 
+namespace fs = std::filesystem;
 using levelsrc::ParseLevelSource;
 using levelsrc::SourceError;
 
@@ -178,6 +182,10 @@ TEST(LevelSource, MistakesAreReportedWithTheirLine)
         {"Title A\nWaypoint 1 1 speed\n", "bad:2: ", "option pairs"},
         {"Title A\nWaypoint 64 1\n", "bad:2: ", "out of range"},
         {"Title A\n" + many, "bad:502: ", "more than 500 records"},
+        {"# x\nTitle A\r\r\n", "bad:2: ", "control character in Title"},
+        {"Title A\rB\n", "bad:1: ", "control character in Title"},
+        {std::string("Title A\0B\n", 10), "bad:1: ", "control character in Title"},
+        {"Title A\x1b[2J\n", "bad:1: ", "control character in Title"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -190,6 +198,34 @@ TEST(LevelSource, MistakesAreReportedWithTheirLine)
             EXPECT_NE(what.find(c.says), std::string::npos) << what;
         }
     }
+}
+
+TEST(LevelSource, EchoedTextIsCutShort)
+{
+    const std::string huge(5'000'000, 'Q');
+    for (const std::string& text : {"Title A\n" + huge + " 1\n", "Title A\nEnergyDrop " + huge + "\n",
+                                    "Title A\nSprite " + huge + " 1 1\n"}) {
+        try {
+            ParseLevelSource(text, "big");
+            ADD_FAILURE() << "accepted";
+        } catch (const SourceError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 120u);
+            EXPECT_NE(what.find("QQQQ..."), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(LevelSource, OnlyRegularFilesAreRead)
+{
+    ScratchFolder dir;
+    const fs::path fifo = dir / "level1.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "level2.txt");
+    for (const fs::path& p : {fifo, dir / "level2.txt", dir / "level3.txt"})
+        EXPECT_THROW(levelsrc::LoadLevelSource(p), SourceError) << p;
+    WriteAllBytes(dir / "level4.txt", {'T', 'i', 't', 'l', 'e', ' ', 'Z'});
+    EXPECT_EQ(levelsrc::LoadLevelSource(dir / "level4.txt").Title, "Z");
 }
 
 TEST(LevelSource, ALevelFromTheEditorIsWrittenBackAsText)
@@ -245,6 +281,8 @@ TEST(LevelSource, WhatHasNoTextFormIsRefused)
         c.spoil(level);
         EXPECT_THROW(levelsrc::WriteLevelSource(level, "x"), SourceError);
     }
+    for (const char* title : {"", "a\rb", "line\n", " lead", "trail "})
+        EXPECT_THROW(levelsrc::WriteLevelSource(CLevel{}, title), SourceError) << title;
 }
 
 }  // namespace

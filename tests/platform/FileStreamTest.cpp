@@ -8,6 +8,7 @@
 
 #include "platform/GameError.h"
 #include "support/ScratchFolder.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using platform::FileStream;
@@ -178,23 +179,84 @@ TEST(SaveFileSafely, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
     EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("Anna.sco"));
 }
 
-TEST(SaveFileSafely, ReadOnlyFolderOrFileIsNotReplaced)
+TEST(SaveFileSafely, InAReadOnlyFolderAWritableFileIsWrittenInPlaceAndAReadOnlyOneNotAtAll)
 {
-    if (RunningAsSuperuser())
-        GTEST_SKIP() << "the superuser writes through read-only rights";
     ScratchFolder dir;
     fs::create_directory(dir / "ro");
     const fs::path inReadOnlyFolder = dir / "ro" / "a.sco";
+    const fs::path newInReadOnlyFolder = dir / "ro" / "new.sco";
     const fs::path readOnlyFile = dir / "b.sco";
-    WriteAllBytes(inReadOnlyFolder, Bytes({1, 2}));
+    WriteAllBytes(inReadOnlyFolder, std::vector<std::uint8_t>(40, 7));
     WriteAllBytes(readOnlyFile, Bytes({3, 4}));
     fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(readOnlyFile, fs::perms::owner_read);
 
-    EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(inReadOnlyFolder, Bytes({9})); }),
-              "Cannot create file " + inReadOnlyFolder.string());
-    EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }),
-              "Cannot create file " + readOnlyFile.string());
-    EXPECT_THAT(ReadAllBytes(inReadOnlyFolder), ElementsAre(1, 2));
+    // 1: the in-place write, 2 and 3: the errors, each as a player without the superuser's rights.
+    const int result = RunUnprivileged(dir.Path(), [&] {
+        platform::SaveFileSafely(inReadOnlyFolder, Bytes({9, 8}));
+        if (ReadAllBytes(inReadOnlyFolder) != Bytes({9, 8}))
+            return 1;
+        if (ErrorOf([&] { platform::SaveFileSafely(newInReadOnlyFolder, Bytes({9})); }) !=
+            "Cannot create file " + newInReadOnlyFolder.string())
+            return 2;
+        if (ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }) !=
+            "Cannot create file " + readOnlyFile.string())
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_THAT(ReadAllBytes(readOnlyFile), ElementsAre(3, 4));
+    EXPECT_THAT(FolderContents(dir / "ro"), ElementsAre("a.sco"));
+}
+
+TEST(SaveFileSafely, TemporaryNamesAreShortFixedAndOnePerFile)
+{
+    const std::string longName(255, 'n');
+    const std::string a = platform::TemporaryNameFor("Anna.sco");
+    EXPECT_EQ(a, platform::TemporaryNameFor("Anna.sco"));
+    EXPECT_NE(a, platform::TemporaryNameFor("anna.sco"));
+    EXPECT_EQ(platform::TemporaryNameFor(longName).size(), a.size());
+    EXPECT_LT(a.size(), 40u);
+    EXPECT_FALSE(platform::MatchesMask(a, "*.sco"));
+    EXPECT_FALSE(platform::MatchesMask(a, "*.lvl"));
+
+    // A file name of the longest legal length saves, and a leftover of a cut-off save is
+    // replaced by the next one, whatever it had become.
+    ScratchFolder dir;
+    platform::SaveFileSafely(dir / longName, Bytes({1}));
+    EXPECT_THAT(ReadAllBytes(dir / longName), ElementsAre(1));
+    WriteAllBytes(dir / a, std::vector<std::uint8_t>(3000, 5));
+    fs::create_symlink(dir / "elsewhere", dir / platform::TemporaryNameFor("link.sco"));
+    platform::SaveFileSafely(dir / "Anna.sco", Bytes({2}));
+    platform::SaveFileSafely(dir / "link.sco", Bytes({3}));
+    EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("Anna.sco", "link.sco", longName));
+    EXPECT_THAT(ReadAllBytes(dir / "link.sco"), ElementsAre(3));
+}
+
+TEST(SaveFileSafely, ListingRemovesOnlyLeftoversOfOurOwnNaming)
+{
+    ScratchFolder dir;
+    const std::string ours = platform::TemporaryNameFor("Anna.sco");
+    for (const std::string& name : {ours, std::string(".Anna.sco.tmp4711-3"), std::string("..sco.tmp1-0"),
+                                   std::string(".notes.tmp"), std::string("keep.tmp1-2"),
+                                   std::string(".a.tmpx-1"), std::string("Anna.sco")})
+        WriteAllBytes(dir / name, {1});
+    fs::create_directory(dir / ".dir.tmp1-1");
+    platform::RemoveLeftoverTemporaryFiles(dir.Path());
+    EXPECT_THAT(FolderContents(dir.Path()),
+                ElementsAre(".a.tmpx-1", ".dir.tmp1-1", ".notes.tmp", "Anna.sco", "keep.tmp1-2"));
+    platform::RemoveLeftoverTemporaryFiles(dir / "missing");  // nothing to do, nothing raised
+}
+
+TEST(FileStream, OnlyTheSeparatorAndNulMakeAFileNameUnusable)
+{
+    const struct {
+        std::string name;
+        bool usable;
+    } cases[] = {{"a\\b.sco", true},  {".sco", true},         {std::string(255, 'x'), true},
+                 {"a b\t\r.sco", true}, {"\xff\xfe.sco", true}, {"a/b.sco", false},
+                 {std::string("a\0b", 3), false}, {std::string(256, 'x'), false},
+                 {"", false},         {".", false},            {"..", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::IsUsableFileName(c.name), c.usable) << c.name;
 }

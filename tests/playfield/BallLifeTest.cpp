@@ -78,6 +78,11 @@ TEST_F(BallLifeTest, EnergyIsCappedAtAThousandAndFrozenAtTheGoal)
     ball->AddEnergy(300);
     EXPECT_EQ(ball->Energy, 1000);
     EXPECT_EQ(ball->EnergyRedraw, 2);
+    ball->Drain(-50);  // a negative drop rate of a level file
+    EXPECT_EQ(ball->Energy, 1000);
+    ball->Energy = 990;
+    ball->DrainOverTime(-30);
+    EXPECT_LE(ball->Energy, 1000);
     ball->Energy = 500;
     ball->GoalReached = true;
     ball->EnergyRedraw = 0;

@@ -155,3 +155,16 @@ TEST_F(BoardPlay, PlayWithoutABoardGoesBackToTheMenu)
     EXPECT_EQ(Game->State, gsMenu);
     EXPECT_NE(Game->Menu, nullptr);
 }
+
+TEST_F(BoardPlay, ANegativeEnergyDropNeverLiftsTheEnergyAboveAThousand)
+{
+    WriteRoom(w.Dir() / "Levels" / "level1.lvl", 3, -4500);
+    Game->SetLevel(1);
+    Game->GoPlay();
+    w.Frames(30);
+    CBall& ball = *Game->Board->Ball;
+    ball.HasMoved = true;  // the time drain starts with the first move
+    ball.Energy = 600;
+    w.Frames(300);
+    EXPECT_EQ(ball.Energy, 1000);
+}

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "profile/PlayersFolder.h"
+#include "platform/FileStream.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -28,7 +32,7 @@ std::vector<std::uint8_t> ProfileWithLevelsDone(std::uint8_t done, std::size_t s
 
 using ScoreHandlerFiles = PlayersFolder;
 
-TEST_F(ScoreHandlerFiles, ListsPlayersByNameIgnoringCaseAndRewritesTheirFiles)
+TEST_F(ScoreHandlerFiles, ListsPlayersByNameIgnoringCaseAndEachKeepsItsOwnFile)
 {
     WriteAllBytes(PlayerFile("Carl.SCO"), ProfileWithLevelsDone(3, 2000));
     WriteAllBytes(PlayerFile("bob.sco"), ProfileWithLevelsDone(2, 10));
@@ -39,25 +43,99 @@ TEST_F(ScoreHandlerFiles, ListsPlayersByNameIgnoringCaseAndRewritesTheirFiles)
     CScoreHandler h(true);
     EXPECT_THAT(Names(h), ElementsAre("Anna", "bob", "Carl"));
     EXPECT_EQ(h.FindPlayer("bob")->LevelsDone, 2);
-    // Carl's file is Carl.SCO, but his profile's file is Carl.sco.
-    EXPECT_EQ(h.FindPlayer("Carl")->LevelsDone, 0);
-    for (const char* file : {"Anna.sco", "bob.sco", "Carl.sco"})
-        EXPECT_EQ(ReadAllBytes(PlayerFile(file)).size(), 1604u) << file;
+    EXPECT_EQ(h.FindPlayer("Carl")->LevelsDone, 3);
+    EXPECT_EQ(h.FindPlayer("Carl")->FileName, "Carl.SCO");
+    for (const char* file : {"Anna.sco", "bob.sco", "Carl.SCO"})
+        EXPECT_EQ(ReadAllBytes(PlayerFile(file)).size(), 1604u) << file;  // made whole or cut
+    EXPECT_FALSE(fs::exists(PlayerFile("Carl.sco")));
     EXPECT_EQ(ReadAllBytes(PlayerFile("bob.sco"))[0], 2);
+
+    h.FindPlayer("Carl")->StoreScore(50, 4);
+    h.FindPlayer("Carl")->Save();
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Carl.SCO"))[0], 4);
+    EXPECT_FALSE(fs::exists(PlayerFile("Carl.sco")));
 }
 
-TEST_F(ScoreHandlerFiles, ListedNamesLoseEveryScoExtensionAndRepeatsAreSkipped)
+TEST_F(ScoreHandlerFiles, ListedNamesLoseEveryScoExtensionButReadTheListedFile)
 {
-    WriteAllBytes(PlayerFile("x.sco.sco"), ProfileWithLevelsDone(9));
-    WriteAllBytes(PlayerFile("Dup.sco"), ProfileWithLevelsDone(4));
-    WriteAllBytes(PlayerFile("Dup.SCO"), ProfileWithLevelsDone(5));
+    const struct {
+        const char* file;
+        const char* name;
+        std::uint8_t done;
+    } cases[] = {{"y.sco.sco", "y", 9}, {".sco.sco", "", 8}, {"a.scob.sco", "ab", 7}, {"Dup.SCO", "Dup", 5}};
+    for (const auto& c : cases)
+        WriteAllBytes(PlayerFile(c.file), ProfileWithLevelsDone(c.done));
+    WriteAllBytes(PlayerFile("Dup.sco"), ProfileWithLevelsDone(4));  // lists after Dup.SCO
 
     CScoreHandler h(true);
-    EXPECT_THAT(Names(h), ElementsAre("Dup", "x"));
-    EXPECT_EQ(h.FindPlayer("Dup")->LevelsDone, 4);
-    EXPECT_EQ(h.FindPlayer("x")->LevelsDone, 0);  // x reads x.sco, not the listed file
-    EXPECT_EQ(ReadAllBytes(PlayerFile("x.sco.sco")), ProfileWithLevelsDone(9));
-    EXPECT_TRUE(fs::exists(PlayerFile("x.sco")));
+    EXPECT_THAT(Names(h), ElementsAre("", "ab", "Dup", "y"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(h.PlayerExists(c.name)) << c.file;
+        EXPECT_EQ(h.FindPlayer(c.name)->LevelsDone, c.done) << c.file;
+        EXPECT_EQ(ReadAllBytes(PlayerFile(c.file)).size(), 1604u) << c.file;
+    }
+    // The second file of a name already taken is left out and left alone.
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Dup.sco")), ProfileWithLevelsDone(4));
+    for (const char* file : {"y.sco", ".sco", "ab.sco"})
+        EXPECT_FALSE(fs::exists(PlayerFile(file))) << file;
+}
+
+TEST_F(ScoreHandlerFiles, AnyLegalFileNameListsAndTheLeftoversOfCutOffSavesGo)
+{
+    const std::string longest = std::string(251, 'L') + ".sco";  // 255 bytes
+    for (const std::string& file : {std::string("a\\b.sco"), longest, std::string("t\tab\x7f.sco")})
+        WriteAllBytes(PlayerFile(file), ProfileWithLevelsDone(6));
+    WriteAllBytes(PlayerFile(".a\\b.sco.tmp812-0"), {1});
+    WriteAllBytes(PlayerFile(platform::TemporaryNameFor(longest)), {2});
+
+    CScoreHandler h(true);
+    EXPECT_THAT(Names(h), ElementsAre("a\\b", std::string(251, 'L'), "t\tab\x7f"));
+    EXPECT_EQ(h.FindPlayer("a\\b")->LevelsDone, 6);
+    h.FindPlayer(std::string(251, 'L'))->Save();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator("Players"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_THAT(files, ElementsAre(longest, "a\\b.sco", "t\tab\x7f.sco"));
+}
+
+TEST_F(ScoreHandlerFiles, StartUpRewritesOnlyFilesWhoseBytesAreNotRightAlready)
+{
+    std::vector<std::uint8_t> whole = ProfileWithLevelsDone(3, 1604);
+    WriteAllBytes(PlayerFile("Right.sco"), whole);
+    WriteAllBytes(PlayerFile("Short.sco"), ProfileWithLevelsDone(2, 3));
+    struct stat before {};
+    ASSERT_EQ(::stat(PlayerFile("Right.sco").c_str(), &before), 0);
+
+    CScoreHandler h(true);
+    struct stat after {};
+    ASSERT_EQ(::stat(PlayerFile("Right.sco").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced by a saved copy
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Right.sco")), whole);
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Short.sco")), ProfileWithLevelsDone(2, 1604));
+}
+
+TEST_F(ScoreHandlerFiles, AReadOnlyPlayersFolderStillStartsAndMakesShortFilesWhole)
+{
+    WriteAllBytes(PlayerFile("Right.sco"), ProfileWithLevelsDone(3, 1604));
+    WriteAllBytes(PlayerFile("Short.sco"), ProfileWithLevelsDone(2, 5));
+    WriteAllBytes(PlayerFile(".Right.sco.tmp77-1"), {1});  // cannot go, and need not
+    fs::permissions("Players", fs::perms::owner_read | fs::perms::owner_exec);
+
+    const int result = RunUnprivileged(fs::current_path(), [] {
+        CScoreHandler h(true);
+        if (h.GetPlayers().size() != 2 || h.FindPlayer("Right")->LevelsDone != 3)
+            return 1;
+        // A finished level is saved in place too.
+        h.FindPlayer("Short")->StoreScore(10, 3);
+        h.FindPlayer("Short")->Save();
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    const auto shortFile = ReadAllBytes(PlayerFile("Short.sco"));
+    ASSERT_EQ(shortFile.size(), 1604u);
+    EXPECT_EQ(shortFile[0], 3);
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Right.sco")), ProfileWithLevelsDone(3, 1604));
 }
 
 TEST(ScoreHandler, NamesFromFileNames)

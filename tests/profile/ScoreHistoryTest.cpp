@@ -120,17 +120,22 @@ TEST_F(ScoreHistoryFile, NamesNeverEscapeThePlayersFolder)
     WriteAllBytes("evil.sco", Le32(77));
     fs::create_directory("Players/sub");
     WriteAllBytes(PlayerFile("sub/x.sco"), Le32(66));
-    for (const char* name : {"../evil", "sub/x", "..\\evil", "/tmp/abs"}) {
+    for (const std::string& name : {std::string("../evil"), std::string("sub/x"), std::string("/tmp/abs"), std::string("a\0b", 3)}) {
         CScoreHistory p(name);
         EXPECT_EQ(p.LevelsDone, 0) << name;
-        EXPECT_EQ(ErrorTextOf([&] { p.Save(); }), "Cannot create file Players/" + std::string(name) + ".sco");
+        // The message is C text, so a NUL ends it early.
+        const std::string full = "Cannot create file Players/" + name + ".sco";
+        EXPECT_EQ(ErrorTextOf([&] { p.Save(); }), full.substr(0, full.find('\0'))) << name;
     }
     EXPECT_EQ(ReadAllBytes("evil.sco"), Le32(77));
     EXPECT_EQ(ReadAllBytes(PlayerFile("sub/x.sco")), Le32(66));
 
-    CScoreHistory empty("");
-    empty.Save();
-    EXPECT_TRUE(fs::exists(PlayerFile(".sco")));
+    // A backslash is an ordinary character of a file name here.
+    for (const char* name : {"", "..\\evil"}) {
+        CScoreHistory p(name);
+        p.Save();
+        EXPECT_TRUE(fs::exists(PlayerFile(name + std::string(".sco")))) << name;
+    }
 }
 
 TEST(ScoreHistory, StoreAndRecordScores)

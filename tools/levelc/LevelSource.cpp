@@ -1,14 +1,42 @@
 #include "LevelSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "platform/FileStream.h"
+#include "platform/GameError.h"
 
 namespace levelsrc {
 
 namespace {
+
+// Text of the source quoted in a message: a line of any length must not make a message of
+// that length.
+constexpr std::size_t MaxEcho = 40;
+
+std::string Echo(std::string_view text)
+{
+    if (text.size() <= MaxEcho)
+        return std::string(text);
+    return std::string(text.substr(0, MaxEcho)) + "...";
+}
+
+bool IsControl(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// What a title line can carry back: no control character (a line break or a carriage return
+// would not read back as the same title), no spaces at its ends (they are trimmed away).
+bool HasTextForm(std::string_view title)
+{
+    return !title.empty() && title.front() != ' ' && title.back() != ' ' &&
+           std::none_of(title.begin(), title.end(), IsControl);
+}
 
 class Parser {
 public:
@@ -55,6 +83,8 @@ public:
                 src.Title = std::string(Trim(line.substr(at)));
                 if (src.Title.empty())
                     Fail("empty Title");
+                if (std::any_of(src.Title.begin(), src.Title.end(), IsControl))
+                    Fail("control character in Title");
                 titled = true;
             } else if (key == "Waypoint") {
                 src.Waypoints.push_back(WaypointLine());
@@ -136,7 +166,7 @@ private:
     void Want(std::size_t count) const
     {
         if (words_.size() != count)
-            Fail(std::string(words_[0]) + " takes " + std::to_string(count - 1) + " values");
+            Fail(Echo(words_[0]) + " takes " + std::to_string(count - 1) + " values");
     }
 
     long Integer(std::size_t word, long low, long high) const
@@ -145,9 +175,9 @@ private:
         long value = 0;
         const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
         if (ec != std::errc{} || end != w.data() + w.size())
-            Fail("'" + std::string(w) + "' is not a whole number");
+            Fail("'" + Echo(w) + "' is not a whole number");
         if (value < low || value > high)
-            Fail(std::string(w) + " is outside " + std::to_string(low) + ".." +
+            Fail(Echo(w) + " is outside " + std::to_string(low) + ".." +
                  std::to_string(high));
         return value;
     }
@@ -166,9 +196,9 @@ private:
         double value = 0;
         char rest = 0;
         if (!(in >> value) || (in >> rest))
-            Fail("'" + w + "' is not a number");
+            Fail("'" + Echo(w) + "' is not a number");
         if (!(value >= low && value <= high))
-            Fail(w + " is out of range");
+            Fail(Echo(w) + " is out of range");
         return value;
     }
 
@@ -177,7 +207,7 @@ private:
         for (const SpriteName& s : SpriteNames)
             if (s.Name == name)
                 return s.Code;
-        Fail("unknown sprite '" + std::string(name) + "'");
+        Fail("unknown sprite '" + Echo(name) + "'");
     }
 
     LevelObject Record(std::string_view key) const
@@ -206,7 +236,7 @@ private:
             o.Y = static_cast<std::int16_t>(Cell(2));
             o.Arg1 = Short(3);
         } else {
-            Fail("unknown line '" + std::string(key) + "'");
+            Fail("unknown line '" + Echo(key) + "'");
         }
         return o;
     }
@@ -225,7 +255,7 @@ private:
             else if (words_[i] == "near")
                 w.Near = Real(i + 1, 1, 256);
             else
-                Fail("unknown Waypoint option '" + std::string(words_[i]) + "'");
+                Fail("unknown Waypoint option '" + Echo(words_[i]) + "'");
         }
         return w;
     }
@@ -244,16 +274,30 @@ LevelSource ParseLevelSource(std::string_view text, std::string_view name)
 
 LevelSource LoadLevelSource(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw SourceError(path.string() + ": cannot read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevelSource(text.str(), path.string());
+    return ParseLevelSource(ReadSourceFile(path), path.string());
+}
+
+std::string ReadSourceFile(const std::filesystem::path& path)
+{
+    // Only a regular file opens, and without waiting: a pipe under a source's name would
+    // otherwise hang the compiler.
+    try {
+        platform::FileStream file = platform::FileStream::OpenRead(path);
+        std::string text;
+        char block[65536];
+        while (const std::size_t got = file.Read(block, sizeof block))
+            text.append(block, got);
+        return text;
+    } catch (const EGameError&) {
+        throw SourceError(path.string() + ": cannot read (not a regular file, or no access)");
+    }
 }
 
 std::string WriteLevelSource(const CLevel& level, std::string_view title)
 {
+    if (!HasTextForm(title))
+        throw SourceError("the title '" + Echo(title) +
+                          "' has no text form: no control characters, no spaces at its ends");
     std::ostringstream out;
     out << "Title " << title << "\n";
 

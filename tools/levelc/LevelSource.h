@@ -106,9 +106,13 @@ public:
 
 LevelSource ParseLevelSource(std::string_view text, std::string_view name);
 LevelSource LoadLevelSource(const std::filesystem::path& path);
+// The whole of a regular file; anything else (a folder, a pipe, a missing file) raises
+// SourceError.
+std::string ReadSourceFile(const std::filesystem::path& path);
 
 // The source text of a level, for a level file made in the editor. Raises SourceError when a
-// cell or record has no text form (a crumbling stage, an unknown code, a used Reserved byte).
+// cell or record has no text form (a crumbling stage, an unknown code, a used Reserved byte),
+// and when the title has none (a control character, spaces at its ends).
 std::string WriteLevelSource(const CLevel& level, std::string_view title);
 
 }  // namespace levelsrc

@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,10 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file's bytes; none when it cannot be read, which the check reports as a mismatch.
 std::vector<std::uint8_t> ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        const std::string text = levelsrc::ReadSourceFile(path);
+        return {text.begin(), text.end()};
+    } catch (const levelsrc::SourceError&) {
+        return {};
+    }
 }
 
 // The level names found in a folder with the given extension, "level7" for level7.txt.
