@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/PlayersFolder.h"
+#include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -84,14 +85,14 @@ TEST_F(ScoreHandlerFiles, MissingPlayersFolderStopsTheStartUpButNotTheEditor)
 
 TEST_F(ScoreHandlerFiles, UnreadablePlayerFileEndsTheListing)
 {
-    if (RunningAsSuperuser())
-        GTEST_SKIP() << "the superuser reads through missing rights";
-    WriteAllBytes(PlayerFile("a.sco"), {});
-    WriteAllBytes(PlayerFile("b.sco"), {7});
-    WriteAllBytes(PlayerFile("c.sco"), {});
-    fs::permissions(PlayerFile("b.sco"), fs::perms::none);
-    EXPECT_EQ(ErrorTextOf([] { CScoreHandler h(true); }), "Cannot open file Players/b.sco");
-    EXPECT_EQ(ReadAllBytes(PlayerFile("c.sco")).size(), 0u);  // never reached
+    WithoutRights(dir_.Path(), [] {
+        WriteAllBytes(PlayerFile("a.sco"), {});
+        WriteAllBytes(PlayerFile("b.sco"), {7});
+        WriteAllBytes(PlayerFile("c.sco"), {});
+        fs::permissions(PlayerFile("b.sco"), fs::perms::none);
+        EXPECT_EQ(ErrorTextOf([] { CScoreHandler h(true); }), "Cannot open file Players/b.sco");
+        EXPECT_EQ(ReadAllBytes(PlayerFile("c.sco")).size(), 0u);  // never reached
+    });
 }
 
 TEST_F(ScoreHandlerFiles, AddAndFindPlayers)

@@ -8,6 +8,7 @@
 
 #include "platform/GameError.h"
 #include "support/ScratchFolder.h"
+#include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
 using platform::FileStream;
@@ -180,21 +181,21 @@ TEST(SaveFileSafely, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
 
 TEST(SaveFileSafely, ReadOnlyFolderOrFileIsNotReplaced)
 {
-    if (RunningAsSuperuser())
-        GTEST_SKIP() << "the superuser writes through read-only rights";
     ScratchFolder dir;
-    fs::create_directory(dir / "ro");
-    const fs::path inReadOnlyFolder = dir / "ro" / "a.sco";
-    const fs::path readOnlyFile = dir / "b.sco";
-    WriteAllBytes(inReadOnlyFolder, Bytes({1, 2}));
-    WriteAllBytes(readOnlyFile, Bytes({3, 4}));
-    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    fs::permissions(readOnlyFile, fs::perms::owner_read);
+    WithoutRights(dir.Path(), [&] {
+        fs::create_directory(dir / "ro");
+        const fs::path inReadOnlyFolder = dir / "ro" / "a.sco";
+        const fs::path readOnlyFile = dir / "b.sco";
+        WriteAllBytes(inReadOnlyFolder, Bytes({1, 2}));
+        WriteAllBytes(readOnlyFile, Bytes({3, 4}));
+        fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(readOnlyFile, fs::perms::owner_read);
 
-    EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(inReadOnlyFolder, Bytes({9})); }),
-              "Cannot create file " + inReadOnlyFolder.string());
-    EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }),
-              "Cannot create file " + readOnlyFile.string());
-    EXPECT_THAT(ReadAllBytes(inReadOnlyFolder), ElementsAre(1, 2));
-    EXPECT_THAT(ReadAllBytes(readOnlyFile), ElementsAre(3, 4));
+        EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(inReadOnlyFolder, Bytes({9})); }),
+                  "Cannot create file " + inReadOnlyFolder.string());
+        EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }),
+                  "Cannot create file " + readOnlyFile.string());
+        EXPECT_THAT(ReadAllBytes(inReadOnlyFolder), ElementsAre(1, 2));
+        EXPECT_THAT(ReadAllBytes(readOnlyFile), ElementsAre(3, 4));
+    });
 }
