@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,8 @@ const FrameLoopRule Rules[] = {
          EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
      }},
 };
+
+void PrintTo(const FrameLoopRule& rule, std::ostream* os) { *os << rule.name; }
 
 class FrameLoop : public testing::TestWithParam<FrameLoopRule> {};
 
