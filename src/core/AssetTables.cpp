@@ -50,13 +50,6 @@ const SoundInfo Sounds[] = {
     {"totalhiscore",   1090, false, false, 0},
 };
 
-const std::int8_t FontWidths[FontGlyphCount] = {
-    10, 14, 10, 18, 18, 17, 19, 15, 15, 17,  // . ? ! A B C D E F G
-    18,  9, 15, 17, 15, 21, 19, 18, 18, 18,  // H I J K L M N O P Q
-    19, 16, 17, 18, 19, 23, 19, 17, 17, 17,  // R S T U V W X Y Z 0
-    11, 15, 15, 15, 15, 15, 15, 15, 15, 12,  // 1 2 3 4 5 6 7 8 9 space
-};
-
 char LowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

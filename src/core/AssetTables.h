@@ -36,6 +36,14 @@ const SoundInfo* FindSoundInfo(std::string_view name);
 // The bitmap font: 40 glyphs in the cells of "font" and "fontbright", and the advance width of
 // each glyph in pixels, indexed by glyph.
 inline constexpr int FontGlyphCount = 40;
+// The one table of advance widths, read by the game's text drawing, the generator and the tests.
+inline constexpr std::int8_t FontWidths[FontGlyphCount] = {
+    10, 14, 10,                                                                      // . ? !
+    18, 18, 17, 19, 15, 15, 17, 18, 9,  15, 17, 15, 21, 19, 18, 18, 18, 19, 16, 17,  // A..T
+    18, 19, 23, 19, 17, 17,                                                          // U..Z
+    17, 11, 15, 15, 15, 15, 15, 15, 15, 15,                                          // 0..9
+    12,                                                                              // empty
+};
 std::span<const std::int8_t> FontGlyphAdvances();
 // The character that glyph g stands for: '.', '?', '!', 'A'..'Z', '0'..'9', and ' ' for glyph 39.
 char FontGlyphCharacter(int glyph);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AssetTables.h"
 #include "core/Rect.h"
 #include "core/Ticker.h"
 
@@ -20,17 +21,8 @@ constexpr std::int32_t FramesPerSecond = 45;
 constexpr std::int32_t HalfBrightGroup = 11001;
 constexpr std::int32_t KeyCodeCount = 256;
 constexpr std::int32_t KeyQueueSize = 100;
-constexpr std::int32_t FontGlyphs = 40;
+constexpr std::int32_t FontGlyphs = FontGlyphCount;
 constexpr std::int32_t EmptyGlyph = 39;
-
-// Advance width in pixels of each glyph of the bitmap font: . ? ! A..Z 0..9 and the empty cell.
-inline constexpr std::int8_t FontWidths[FontGlyphs] = {
-    10, 14, 10,                                                                      // . ? !
-    18, 18, 17, 19, 15, 15, 17, 18, 9,  15, 17, 15, 21, 19, 18, 18, 18, 19, 16, 17,  // A..T
-    18, 19, 23, 19, 17, 17,                                                          // U..Z
-    17, 11, 15, 15, 15, 15, 15, 15, 15, 15,                                          // 0..9
-    12,                                                                              // empty
-};
 
 // Keyboard, mouse and frame timing: the lower half of the screen service.
 class CScreenDX {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "playfield/Float32.h"
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -11,38 +13,38 @@ constexpr double HalfPi = std::numbers::pi / 2;
 
 }  // namespace
 
-float DegToRad(std::int32_t deg) { return static_cast<float>(deg * 0.01745); }
+float DegToRad(std::int32_t deg) { return Float32(deg * 0.01745); }
 
 float NormalizeAngle(float a)
 {
     if (a < 0)
-        return static_cast<float>(a + TwoPi);
+        return Float32(a + TwoPi);
     if (a > TwoPi)
-        return static_cast<float>(a - TwoPi);
+        return Float32(a - TwoPi);
     return a;
 }
 
 float AngleDistance(float p, float q)
 {
-    const auto d = static_cast<float>(std::fabs(static_cast<double>(p) - q));
-    return d <= Pi ? d : static_cast<float>(TwoPi - d);
+    const auto d = Float32(std::fabs(static_cast<double>(p) - q));
+    return d <= Pi ? d : Float32(TwoPi - d);
 }
 
 float SignedAngleDiff(float p, float q)
 {
     if (static_cast<double>(q) - p > Pi)
         return AngleDistance(p, q);
-    const auto r = static_cast<float>(static_cast<double>(p) - q);
-    return std::fabs(r) <= Pi ? r : static_cast<float>(TwoPi - r);
+    const auto r = Float32(static_cast<double>(p) - q);
+    return std::fabs(r) <= Pi ? r : Float32(TwoPi - r);
 }
 
 float ReflectAngle(float a, float n)
 {
-    const float t = NormalizeAngle(static_cast<float>(a + Pi));
+    const float t = NormalizeAngle(Float32(a + Pi));
     const float c = SignedAngleDiff(n, t);
     if (c < HalfPi)
-        return NormalizeAngle(static_cast<float>(static_cast<double>(n) + c));
-    return NormalizeAngle(static_cast<float>(static_cast<double>(n) + c + Pi));
+        return NormalizeAngle(Float32(static_cast<double>(n) + c));
+    return NormalizeAngle(Float32(static_cast<double>(n) + c + Pi));
 }
 
 float VectorAngle(std::int32_t a, std::int32_t b)
@@ -56,5 +58,5 @@ float VectorAngle(std::int32_t a, std::int32_t b)
         angle = b > 0 ? Pi - std::atan(y / -x) : Pi + std::atan(-y / -x);
     else
         angle = b < 0 ? 3 * HalfPi : HalfPi;
-    return static_cast<float>(angle);
+    return Float32(angle);
 }

@@ -10,6 +10,7 @@
 #include "playfield/Angle.h"
 #include "playfield/Board.h"
 #include "playfield/ScreenHud.h"
+#include "playfield/Float32.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void CBall::Push(bool invertible, double dx, double dy)
         dx = -dx;
         dy = -dy;
     }
-    AccX = static_cast<float>(AccX + PushScale * dx);
-    AccY = static_cast<float>(AccY + PushScale * dy);
+    AccX = Float32(AccX + PushScale * dx);
+    AccY = Float32(AccY + PushScale * dy);
 }
 
 void CBall::ApplyInput()
@@ -165,7 +166,7 @@ void CBall::Bounce(double normal, double speedFactor, float energyCost)
     if (Bounced)
         return;
     // The normal lives in the y-up frame, the direction in the board's y-down frame.
-    const float reflected = ReflectAngle(static_cast<float>(TwoPi - Direction), static_cast<float>(normal));
+    const float reflected = ReflectAngle(Float32(TwoPi - Direction), Float32(normal));
     Direction = TwoPi - reflected;
     Speed = std::min(Speed * speedFactor, MaxSpeed);
     Bounced = true;
@@ -178,14 +179,14 @@ void CBall::Bounce(double normal, double speedFactor, float energyCost)
 
 void CBall::PullTowards(float tx, float ty, float power)
 {
-    const auto dx = static_cast<float>(tx - X);
-    const auto dy = static_cast<float>(ty - Y);
-    const auto d = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    const auto dx = Float32(tx - X);
+    const auto dy = Float32(ty - Y);
+    const auto d = Float32(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     // Standing on the target point there is no direction to pull in.
     if (d == 0)
         return;
-    AccX = static_cast<float>(AccX + static_cast<double>(dx) / d * power);
-    AccY = static_cast<float>(AccY + static_cast<double>(dy) / d * power);
+    AccX = Float32(AccX + static_cast<double>(dx) / d * power);
+    AccY = Float32(AccY + static_cast<double>(dy) / d * power);
 }
 
 void CBall::ShiftAlongVector(std::int32_t dx, std::int32_t dy, float dist)

@@ -11,6 +11,7 @@
 #include "playfield/Ball.h"
 #include "playfield/BetweenLevelPause.h"
 #include "playfield/Board.h"
+#include "playfield/Float32.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ void CBall::Tick()
         if (!Falling) {
             ApplyInput();
         } else {
-            FallProgress = static_cast<float>(FallProgress + factor);
+            FallProgress = Float32(FallProgress + factor);
             if (static_cast<std::int32_t>(std::trunc(FallProgress)) / FallFrameTime >= FallFrames) {
                 RespawnAt = Now() + RespawnDelay;
                 // Before the flag: a fall that empties the energy starts the explosion.
-                Drain(static_cast<float>(FallEnergyCost));
+                Drain(Float32(FallEnergyCost));
                 RespawnPending = true;
             }
         }
@@ -69,7 +70,7 @@ void CBall::Tick()
     }
 
     if (Dying) {
-        DyingProgress = static_cast<float>(DyingProgress + ExplosionSpeed * factor);
+        DyingProgress = Float32(DyingProgress + ExplosionSpeed * factor);
         if (DyingProgress >= ExplosionFrames) {
             Dying = false;
             RespawnPending = true;
@@ -97,7 +98,7 @@ void CBall::Respawn()
     if (noGround) {
         // The ball is waiting, so the drain alone does not start the explosion. The flags stay:
         // the explosion runs hidden and ends in the game-over menu.
-        Drain(static_cast<float>(Energy + 1));
+        Drain(Float32(Energy + 1));
         StartDying();
         return;
     }

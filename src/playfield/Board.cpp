@@ -14,6 +14,7 @@
 #include "playfield/Degrade.h"
 #include "playfield/Magnet.h"
 #include "playfield/Sprite.h"
+#include "playfield/Float32.h"
 
 
 namespace {
@@ -233,7 +234,7 @@ void CBoard::Tick()
         return;
     }
     if (Game && Game->State == gsPlay && !Paused && Ball && GameScreen)
-        Ball->DrainOverTime(static_cast<float>(GameScreen->FrameFactor * EnergyDropRate));
+        Ball->DrainOverTime(Float32(GameScreen->FrameFactor * EnergyDropRate));
     RequestDraw();
 }
 

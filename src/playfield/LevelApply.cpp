@@ -1,6 +1,7 @@
 #include "core/Game.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "playfield/Float32.h"
 #include "playfield/Level.h"
 
 void CLevel::ApplyToBoard(CBoard& board) const
@@ -45,13 +46,13 @@ void CLevel::ApplyToBoard(CBoard& board) const
                                        static_cast<std::int16_t>(ClampToGrid(o.Y)));
             break;
         case ObjectKind::EnergyDrop:
-            board.SetEnergyDropRate(static_cast<float>(o.X / 45.0));
+            board.SetEnergyDropRate(Float32(o.X / 45.0));
             break;
         case ObjectKind::Magnet:
-            board.AddMagnet(o.X, o.Y, static_cast<float>(o.Arg1), static_cast<float>(o.Arg2 / 10.0));
+            board.AddMagnet(o.X, o.Y, Float32(o.Arg1), Float32(o.Arg2 / 10.0));
             break;
         case ObjectKind::Repeller:
-            board.AddRepeller(o.X, o.Y, static_cast<float>(o.Arg1), static_cast<float>(o.Arg2 / 10.0));
+            board.AddRepeller(o.X, o.Y, Float32(o.Arg1), Float32(o.Arg2 / 10.0));
             break;
         case ObjectKind::Battery:
             board.AddBattery(o.X, o.Y, o.Arg1);

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
+#include "playfield/Float32.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ float CSprite::DistanceToBall() const
     const CBall& ball = *Game->Board->Ball;
     const double dx = ball.X + 11 - X;
     const double dy = ball.Y + 11 - Y;
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    return Float32(std::sqrt(dx * dx + dy * dy));
 }
 
 void CSprite::Tick()
@@ -153,7 +154,7 @@ void CSpriteBattery::Paint() { GameScreen->DrawBattery(Frame, Round(X) - 15, Rou
 
 void CSpriteBattery::OnTouch(CBall& ball)
 {
-    ball.AddEnergy(static_cast<float>(Energy));
+    ball.AddEnergy(Float32(Energy));
     GameScreen->PlaySound("powerup");
     Kill();
 }

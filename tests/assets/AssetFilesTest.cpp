@@ -141,11 +141,6 @@ Bitmap EmbeddedPicture(const std::string& name)
     return b.value_or(Bitmap{});
 }
 
-// The advance widths of the font's 40 glyphs, as the font draws them.
-constexpr int FontWidths[40] = {10, 14, 10, 18, 18, 17, 19, 15, 15, 17, 18, 9,  15, 17,
-                                15, 21, 19, 18, 18, 18, 19, 16, 17, 18, 19, 23, 19, 17,
-                                17, 17, 11, 15, 15, 15, 15, 15, 15, 15, 15, 12};
-
 }  // namespace
 
 TEST(EmbeddedAssets, HoldExactlyTheItemsOfBothTables)
@@ -226,10 +221,6 @@ INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, testing::ValuesIn(PictureTabl
 
 TEST(FontPictures, GlyphInkStartsAtTheCellEdgeAndStaysWithinItsAdvance)
 {
-    auto widths = FontGlyphAdvances();
-    ASSERT_EQ(widths.size(), 40u);
-    for (int g = 0; g < 40; ++g)
-        EXPECT_EQ(widths[static_cast<std::size_t>(g)], FontWidths[g]) << "glyph " << g;
     for (const char* name : {"font", "fontbright"}) {
         Bitmap b = EmbeddedPicture(name);
         ASSERT_EQ(b.width, 216);
@@ -243,7 +234,11 @@ TEST(FontPictures, GlyphInkStartsAtTheCellEdgeAndStaysWithinItsAdvance)
                         right = std::max(right, x);
                     }
             EXPECT_EQ(left, 0) << name << " glyph " << g << " (" << FontGlyphCharacter(g) << ")";
-            EXPECT_LT(right + 1, FontWidths[g]) << name << " glyph " << g << " (" << FontGlyphCharacter(g) << ")";
+            // The ink ends two pixels short of the advance, a little more for a few narrow or
+            // round glyphs: a table entry that does not belong to its glyph falls outside.
+            const int gap = FontWidths[g] - (right + 1);
+            EXPECT_GE(gap, 2) << name << " glyph " << g << " (" << FontGlyphCharacter(g) << ")";
+            EXPECT_LE(gap, 4) << name << " glyph " << g << " (" << FontGlyphCharacter(g) << ")";
         }
     }
 }

@@ -296,6 +296,7 @@ TEST_F(FrontEnd, EscInTheFrameTheSplashEndsItselfLeavesTheStartMenu)
     // Entering the menu twice would have shown the main menu; the Esc must not quit it either.
     EXPECT_EQ(Game->Menu->CurrentMenu->Items, (std::vector<std::string>{"CHOOSE PLAYER", "QUIT"}));
     EXPECT_FALSE(Game->QuitRequested);
+    EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
     Frame();
     EXPECT_FALSE(GetApplication().Closed());
 }

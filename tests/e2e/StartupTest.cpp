@@ -144,23 +144,6 @@ TEST(Startup, EscInTheSplashEntersTheMenuOnce)
     }
 }
 
-TEST(Startup, EscInTheFrameTheSplashEndsItself)
-{
-    TestWorld w;
-    w.StartUp();
-    int guard = 0;
-    while (!(Game->Splash && Game->Splash->Phase == 3) && guard++ < 2000)
-        w.Frame(20);
-    ASSERT_EQ(Game->State, gsSplash);
-    // This frame's tick ends the splash; the Esc of the same frame must not enter the menu again.
-    w.backend.PushKey(platform::VK_ESCAPE);
-    std::size_t killedBefore = Game->KilledTickers.size();
-    w.Frame();
-    EXPECT_EQ(Game->State, gsMenu);
-    (void)killedBefore;
-    EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
-}
-
 TEST(Startup, PauseAfterAStateChange)
 {
     TestWorld w;

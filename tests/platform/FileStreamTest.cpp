@@ -8,7 +8,7 @@
 
 #include "platform/GameError.h"
 #include "support/ScratchFolder.h"
-#include "support/Unprivileged.h"
+#include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
 using platform::FileStream;
@@ -191,20 +191,15 @@ TEST(SaveFileSafely, InAReadOnlyFolderAWritableFileIsWrittenInPlaceAndAReadOnlyO
     fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(readOnlyFile, fs::perms::owner_read);
 
-    // 1: the in-place write, 2 and 3: the errors, each as a player without the superuser's rights.
-    const int result = RunUnprivileged(dir.Path(), [&] {
+    // The in-place write and the two errors, as a player without the superuser's rights.
+    WithoutRights(dir.Path(), [&] {
         platform::SaveFileSafely(inReadOnlyFolder, Bytes({9, 8}));
-        if (ReadAllBytes(inReadOnlyFolder) != Bytes({9, 8}))
-            return 1;
-        if (ErrorOf([&] { platform::SaveFileSafely(newInReadOnlyFolder, Bytes({9})); }) !=
-            "Cannot create file " + newInReadOnlyFolder.string())
-            return 2;
-        if (ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }) !=
-            "Cannot create file " + readOnlyFile.string())
-            return 3;
-        return 0;
+        EXPECT_THAT(ReadAllBytes(inReadOnlyFolder), ElementsAre(9, 8));
+        EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(newInReadOnlyFolder, Bytes({9})); }),
+                  "Cannot create file " + newInReadOnlyFolder.string());
+        EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(readOnlyFile, Bytes({9})); }),
+                  "Cannot create file " + readOnlyFile.string());
     });
-    EXPECT_EQ(result, 0);
     EXPECT_THAT(ReadAllBytes(readOnlyFile), ElementsAre(3, 4));
     EXPECT_THAT(FolderContents(dir / "ro"), ElementsAre("a.sco"));
 }

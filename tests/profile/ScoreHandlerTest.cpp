@@ -7,7 +7,7 @@
 
 #include "profile/PlayersFolder.h"
 #include "platform/FileStream.h"
-#include "support/Unprivileged.h"
+#include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -122,16 +122,14 @@ TEST_F(ScoreHandlerFiles, AReadOnlyPlayersFolderStillStartsAndMakesShortFilesWho
     WriteAllBytes(PlayerFile(".Right.sco.tmp77-1"), {1});  // cannot go, and need not
     fs::permissions("Players", fs::perms::owner_read | fs::perms::owner_exec);
 
-    const int result = RunUnprivileged(fs::current_path(), [] {
+    WithoutRights(fs::current_path(), [] {
         CScoreHandler h(true);
-        if (h.GetPlayers().size() != 2 || h.FindPlayer("Right")->LevelsDone != 3)
-            return 1;
+        ASSERT_EQ(h.GetPlayers().size(), 2u);
+        EXPECT_EQ(h.FindPlayer("Right")->LevelsDone, 3);
         // A finished level is saved in place too.
         h.FindPlayer("Short")->StoreScore(10, 3);
         h.FindPlayer("Short")->Save();
-        return 0;
     });
-    EXPECT_EQ(result, 0);
     const auto shortFile = ReadAllBytes(PlayerFile("Short.sco"));
     ASSERT_EQ(shortFile.size(), 1604u);
     EXPECT_EQ(shortFile[0], 3);
@@ -162,14 +160,14 @@ TEST_F(ScoreHandlerFiles, MissingPlayersFolderStopsTheStartUpButNotTheEditor)
 
 TEST_F(ScoreHandlerFiles, UnreadablePlayerFileEndsTheListing)
 {
-    if (RunningAsSuperuser())
-        GTEST_SKIP() << "the superuser reads through missing rights";
-    WriteAllBytes(PlayerFile("a.sco"), {});
-    WriteAllBytes(PlayerFile("b.sco"), {7});
-    WriteAllBytes(PlayerFile("c.sco"), {});
-    fs::permissions(PlayerFile("b.sco"), fs::perms::none);
-    EXPECT_EQ(ErrorTextOf([] { CScoreHandler h(true); }), "Cannot open file Players/b.sco");
-    EXPECT_EQ(ReadAllBytes(PlayerFile("c.sco")).size(), 0u);  // never reached
+    WithoutRights(dir_.Path(), [] {
+        WriteAllBytes(PlayerFile("a.sco"), {});
+        WriteAllBytes(PlayerFile("b.sco"), {7});
+        WriteAllBytes(PlayerFile("c.sco"), {});
+        fs::permissions(PlayerFile("b.sco"), fs::perms::none);
+        EXPECT_EQ(ErrorTextOf([] { CScoreHandler h(true); }), "Cannot open file Players/b.sco");
+        EXPECT_EQ(ReadAllBytes(PlayerFile("c.sco")).size(), 0u);  // never reached
+    });
 }
 
 TEST_F(ScoreHandlerFiles, AddAndFindPlayers)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/PlayersFolder.h"
+#include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
 using ::testing::Each;
@@ -105,13 +106,13 @@ TEST_F(ScoreHistoryFile, SaveFailureRaisesAndKeepsTheProfile)
 
 TEST_F(ScoreHistoryFile, UnreadableFileRaisesAndIsLeftAlone)
 {
-    if (RunningAsSuperuser())
-        GTEST_SKIP() << "the superuser reads through missing rights";
-    WriteAllBytes(PlayerFile("Locked.sco"), {1, 2, 3});
-    fs::permissions(PlayerFile("Locked.sco"), fs::perms::none);
-    EXPECT_EQ(ErrorTextOf([] { CScoreHistory p("Locked"); }), "Cannot open file Players/Locked.sco");
-    fs::permissions(PlayerFile("Locked.sco"), fs::perms::owner_read);
-    EXPECT_THAT(ReadAllBytes(PlayerFile("Locked.sco")), ElementsAre(1, 2, 3));
+    WithoutRights(dir_.Path(), [] {
+        WriteAllBytes(PlayerFile("Locked.sco"), {1, 2, 3});
+        fs::permissions(PlayerFile("Locked.sco"), fs::perms::none);
+        EXPECT_EQ(ErrorTextOf([] { CScoreHistory p("Locked"); }), "Cannot open file Players/Locked.sco");
+        fs::permissions(PlayerFile("Locked.sco"), fs::perms::owner_read);
+        EXPECT_THAT(ReadAllBytes(PlayerFile("Locked.sco")), ElementsAre(1, 2, 3));
+    });
 }
 
 // A name that holds a separator never becomes a path out of the players' folder.

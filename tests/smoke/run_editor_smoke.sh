@@ -12,17 +12,18 @@ SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
 app=$!
 fail() { echo "editor smoke: $*" >&2; exit 1; }
 
-win=$(find_window "Quorvin - LevelEditor") || fail "no editor window"
-geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-[ "$geom" = "792x573" ] || fail "editor window is $geom, not 792x573"
+win=$(find_window "Quorvin - LevelEditor" 792x573) ||
+  fail "no editor window of 792x573 (last seen: $(geometry_of "$(window_of "Quorvin - LevelEditor")"))"
 
-import -window "$win" "$work/editor.png"
 # The panel on the right is a light face; the board view on the left shows level 1's floor.
-panel=$(convert "$work/editor.png" -crop 200x500+585+40 -colorspace gray -format "%[fx:mean]" info:)
-view=$(convert "$work/editor.png" -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:)
+drawn() {
+  import -window "$win" "$work/editor.png" 2>/dev/null || return 1
+  panel=$(convert "$work/editor.png" -crop 200x500+585+40 -colorspace gray -format "%[fx:mean]" info:)
+  view=$(convert "$work/editor.png" -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:)
+  awk -v p="$panel" 'BEGIN { exit !(p > 0.5) }' && [ "$view" = 1 ]
+}
+wait_for drawn || fail "no panel beside a lit board view (panel brightness $panel, view lit $view)"
 echo "panel brightness $panel, view lit $view"
-awk -v p="$panel" 'BEGIN { exit !(p > 0.5) }' || fail "no panel beside the view"
-[ "$view" = 1 ] || fail "the board view shows nothing"
 
 close_window "$win"
 ended

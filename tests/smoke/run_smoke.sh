@@ -17,21 +17,24 @@ pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255
 fail() { echo "smoke: $*" >&2; exit 1; }
 
 # Full screen: the window covers the whole 1024 x 768 screen.
-win=$(find_window Quorvin) || fail "no window"
-geom=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
-[ "$geom" = "1024x768" ] || fail "not full screen: $geom"
+win=$(find_window Quorvin 1024x768) || fail "no full-screen window (last seen: $(geometry_of "$(window_of Quorvin)"))"
+shown_at=$SECONDS
 
-# After the white screen and the zoom (3 s + about 1.1 s) the splash picture fills the screen.
-sleep 5.5
-shot splash
+# After the white screen and the zoom (3 s + about 1.1 s) the splash picture fills the screen:
+# the whole screen is the splash picture scaled to the monitor.
+convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\! "$work/ref.png"
+# How far a shot is from the splash picture (RMSE, 0 to 1).
+from_splash() { (compare -metric RMSE "$work/$1.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'; }
+splash_shown() {
+  shot splash && [ "$(pixel splash 140 30)" != "255,255,255" ] || return 1  # the white screen or the zoom
+  rmse=$(from_splash splash)
+  awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }'
+}
+wait_for splash_shown || fail "the screen is not the splash picture (RMSE $rmse)"
+echo "splash differs from its picture by $rmse"
 centre=$(pixel splash 512 384)
 corner=$(pixel splash 140 30)
 [ "$corner" != "255,255,255" ] || fail "splash not shown (corner still white)"
-# The whole screen is the splash picture scaled to the monitor.
-convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\! "$work/ref.png"
-rmse=$( (compare -metric RMSE "$work/splash.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')
-echo "splash differs from its picture by $rmse"
-awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }' || fail "the screen is not the splash picture (RMSE $rmse)"
 echo "splash centre $centre corner $corner"
 
 # The screen is 1024 x 768 and shows the 800 x 600 game scaled by 1.28: pixel() takes game
@@ -42,50 +45,92 @@ lit() {
   convert "$work/$1.png" -crop "$(( $4 * 128 / 100 ))x$(( $5 * 128 / 100 ))+$(( $2 * 128 / 100 ))+$(( $3 * 128 / 100 ))" \
     -colorspace gray -format "%[fx:maxima>0.25]" info:
 }
-key() { xdotool key --window "$win" "$@"; sleep 0.4; }
+key() { xdotool key --window "$win" "$@"; }
 
-# Esc: the start menu.
-key Escape
-sleep 1
-shot menu
-m=$(gpixel menu 10 10)
-echo "menu corner $m"
-[ "$m" = "0,0,0" ] || fail "menu screen not black at its corner: $m"
-[ "$(lit menu 250 300 300 250)" = 1 ] || fail "the start menu shows no items"
+# Each key waits for the screen it leads to, so that no press lands before its reader is there
+# and no two presses of one key fall into the same frame. A menu's highlighted item is the only
+# golden text on the screen (the moving logo has none); `highlight` gives the screen y of its top
+# within a band of the screen (x y w h in screen pixels), or nothing.
+highlight() {
+  shot "$1"
+  # Golden: red above 94 %, green between 60 and 94 %, blue below 63 %.
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -separate \( -clone 0 -threshold 94% \) \
+    \( -clone 1 -threshold 60% \) \( -clone 1 -threshold 94% -negate \) \( -clone 2 -threshold 63% -negate \) \
+    -delete 0-2 -evaluate-sequence min -format "%@" info: 2>/dev/null |
+    awk -F'[x+]' -v top="$3" '$1 > 20 { print top + $4 }'
+}
+# highlighted <shot> <expected top y> [x y w h]: the highlight stands at that height.
+highlighted() {
+  local y
+  y=$(highlight "$1" "${3:-300}" "${4:-60}" "${5:-424}" "${6:-560}")
+  [ -n "$y" ] && [ "$y" -ge $(($2 - 4)) ] && [ "$y" -le $(($2 + 4)) ]
+}
+
+# Esc: the start menu, "CHOOSE PLAYER" highlighted. The splash ends by itself 10.85 s after it
+# began, a little before its window showed, and an Esc that comes later quits the start menu: on a
+# machine so slow that the splash took long to show, it is left to end by itself.
+start_menu() { highlighted menu 347 && [ "$(gpixel menu 10 10)" = "0,0,0" ] && [ "$(lit menu 250 300 300 250)" = 1 ]; }
+if [ $((SECONDS - shown_at)) -lt 6 ] && splash_shown; then
+  key Escape
+else
+  echo "the splash is left to end by itself"
+fi
+wait_for start_menu || fail "no start menu: corner $(gpixel menu 10 10), highlight at '$(highlight menu 300 60 424 560)'"
+echo "menu corner $(gpixel menu 10 10)"
 
 # "CHOOSE PLAYER", "NEW PLAYER", a typed name, Enter: the main menu.
-key Return; sleep 0.7
-key Return; sleep 0.7
+key Return
+wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
+key Return
+wait_for highlighted newplayer 366 || fail "no name entry"
 key s m o k e
-key Return; sleep 0.7
-[ -f Players/SMOKE.sco ] || fail "no player file for the new player"
-[ "$(stat -c %s Players/SMOKE.sco)" = 1604 ] || fail "player file has the wrong size"
-shot mainmenu
+# The name stands centred under the prompt, about 105 px wide.
+name_shown() {
+  shot typed
+  convert "$work/typed.png" -crop 424x20+300+381 +repage -colorspace gray -threshold 25% -format "%@" info: 2>/dev/null |
+    awk -F'[x+]' '{ exit !($1 >= 80 && $1 <= 130 && $3 >= 140 && $3 <= 175) }'
+}
+wait_for name_shown || fail "the typed name is not shown"
+key Return
+player_saved() { [ -f Players/SMOKE.sco ] && [ "$(stat -c %s Players/SMOKE.sco)" = 1604 ]; }
+wait_for player_saved || fail "no player file of 1604 bytes for the new player"
+wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
 [ "$(lit mainmenu 250 300 300 250)" = 1 ] || fail "the main menu shows no items"
 
 # "PLAY", the first level: the play field with its heads-up display.
-key Return; sleep 0.7
-key Return; sleep 1.5
-shot play
-[ "$(lit play 600 0 200 540)" = 1 ] || fail "no heads-up display at the right"
-[ "$(lit play 0 0 600 500)" = 1 ] || fail "the play view is dark"
+key Return
+wait_for highlighted chooser 123 20 60 984 560 || fail "no level chooser with level 1 highlighted"
+key Return
+playing() { shot play && [ "$(lit play 600 0 200 540)" = 1 ] && [ "$(lit play 0 0 600 500)" = 1 ]; }
+wait_for playing || fail "no play view with its heads-up display at the right"
 
 # Esc, "QUIT" (the third item): back to the main menu; then its last item, "QUIT", ends the game.
-key Escape; sleep 0.3
-key Down; key Down; key Return
-sleep 1
-shot back
+key Escape
+band="300 250 424 200"
+# shellcheck disable=SC2086 # the band is four numbers
+wait_for highlighted ingame 324 $band || fail "no in-game menu with CONTINUE highlighted"
+top=324
+for _ in 1 2; do
+  key Down
+  moved_down() { local y; y=$(highlight ingame $band); [ -n "$y" ] && [ "$y" -gt "$top" ]; }
+  wait_for moved_down || fail "Down does not move the in-game highlight"
+  top=$(highlight ingame $band)
+done
+key Return
+wait_for highlighted back 257 || fail "not back in the main menu"
 [ "$(lit back 250 300 300 250)" = 1 ] || fail "not back in the main menu"
-key Up; key Return
+# Up from the first item: its last one, "QUIT".
+key Up
+top=257 band="300 60 424 560"
+wait_for moved_down || fail "Up does not move the highlight to the last item"
+key Return
 ended
 [ "$status" -eq 0 ] || fail "exit status $status after QUIT (255: still running)"
 
 # Once more, and this time the window's close button ends it.
 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
 app=$!
-sleep 2
-win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true)
-[ -n "$win" ] || fail "no window on the second start"
+win=$(find_window Quorvin 1024x768) || fail "no window on the second start"
 
 # Closing the window ends the program with status 0.
 close_window "$win"

@@ -1,35 +1,70 @@
 # Shared by the smoke tests (sourced): a scratch working folder holding the shipped levels and an
-# empty Players/, an Xvfb screen of 1024 x 768 with the openbox window manager, and the window
-# finder. The caller sets `app` to the program's process id once it has started it.
+# empty Players/, an Xvfb screen with the openbox window manager, the window finder, and polling
+# with a generous deadline, so that a slow or busy machine only makes the tests wait longer. The
+# caller sets `app` to the program's process id once it has started it.
 work=$(mktemp -d)
 app="" xvfb="" wm=""
 trap 'kill $app $wm $xvfb 2>/dev/null || true; [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$SMOKE_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/Levels" "$work/Players"
 cp "$root"/Levels/*.lvl "$work/Levels/" 2>/dev/null || true
 
-start_x() {
-  local display=":$1"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-}
+# Seconds any one condition may take to come true.
+deadline=${SMOKE_DEADLINE:-30}
 
-# The id of the window with this exact title. SDL makes the window anew when the display starts,
-# so the search waits for it to appear and then for things to settle before looking again.
-find_window() {
-  local title=$1 id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "^$title\$" 2>/dev/null | tail -n1 || true)
-    [ -n "$id" ] && break
+# wait_for <command...>: runs the command every 0.1 s until it succeeds; fails after the deadline.
+wait_for() {
+  local end=$((SECONDS + deadline))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  [ -n "$id" ] || return 1
-  sleep 1.5
-  xdotool search --name "^$title\$" 2>/dev/null | tail -n1
+}
+
+# start_x <display> [WxH]: an X server with a screen of WxH (default 1024x768) and a window
+# manager. The display number is a first choice only: when another server holds it, Xvfb picks a
+# free one itself (-displayfd), so two tests on one machine never share a screen.
+start_x() {
+  local size=${2:-1024x768} number="" choice
+  for choice in ":$1" ""; do
+    : >"$work/display"
+    # shellcheck disable=SC2086 # an empty choice must vanish
+    Xvfb $choice -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb=$!
+    # Xvfb writes the number once it takes connections, and ends when the number is taken.
+    wait_for x_settled || true
+    number=$(head -n1 "$work/display")
+    [ -n "$number" ] && break
+    kill "$xvfb" 2>/dev/null || true
+  done
+  [ -n "$number" ] || { echo "smoke: no X server" >&2; exit 1; }
+  export DISPLAY=":$number"
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
+}
+x_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+window_of() { xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true; }
+geometry_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+
+# The id of the window with this exact title once it is shown (at the size WxH when given).
+# SDL makes the window anew when the display starts, so the same window must be found twice,
+# a moment apart.
+find_window() {
+  local title=$1 size=${2:-} seen=""
+  settled_window() {
+    local id
+    id=$(window_of "$title")
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || { seen=""; return 1; }
+    [ -z "$size" ] || [ "$(geometry_of "$id")" = "$size" ] || { seen=""; return 1; }
+    [ "$id" = "$seen" ] && return 0
+    seen=$id
+    sleep 0.3
+    return 1
+  }
+  wait_for settled_window || return 1
+  echo "$seen"
 }
 
 # Closes the window through the window manager, as a player's click on its close button would.
@@ -38,12 +73,12 @@ close_window() {
   xdotool key alt+F4
 }
 
-# Waits up to 5 s for the program to end and sets `status` to its exit status, or 255 while it
-# still runs. (Not in a subshell: only this shell can wait for its own child.)
+# Waits for the program to end and sets `status` to its exit status, or 255 while it still runs.
+# (Not in a subshell: only this shell can wait for its own child.)
 ended() {
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  app_gone() { ! kill -0 "$app" 2>/dev/null; }
   status=255
-  kill -0 "$app" 2>/dev/null && return
+  wait_for app_gone || return 0
   status=0
   wait "$app" || status=$?
 }

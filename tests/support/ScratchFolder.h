@@ -67,6 +67,3 @@ inline void WriteAllBytes(const std::filesystem::path& path, const std::vector<s
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-// Permission tests mean nothing to the superuser, who may write anywhere.
-inline bool RunningAsSuperuser() { return ::geteuid() == 0; }
