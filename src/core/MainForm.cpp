@@ -147,8 +147,10 @@ void TMainForm::CreateScreenAndGame()
         zoDxDraw.controlHeight = platform::Display::ScreenHeight;
         platform::GetBackend().SetClientSize(zoDxDraw.controlWidth, zoDxDraw.controlHeight);
         if (WindowedPlay == 0) {
+            // The present waits for the vertical blank here too: frames beyond the display's
+            // rate would only tear and keep the processor busy in an idle menu.
             zoDxDraw.fullScreen = true;
-            zoDxDraw.waitVBlank = false;
+            zoDxDraw.waitVBlank = true;
             // The ball steers by the mouse's motion alone: the pointer must not stop at the
             // screen's edge.
             platform::GetBackend().SetRelativeMouse(true);

@@ -99,7 +99,7 @@ TEST_F(TickerTest, DrawPassPaintsByLayerThenByRequestOrderOncePerRequestingFrame
     Log.clear();
     master->Draw();
     EXPECT_EQ(Log, (std::vector<std::string>{"draw board", "draw spriteB", "draw spriteA", "draw ball", "draw menu"}));
-    EXPECT_TRUE(master->DrawQueue.Items.empty());
+    EXPECT_TRUE(master->DrawQueue.Empty());
     EXPECT_FALSE(ball->DrawQueued);
 
     // Painted last frame, silent this one: not painted.
@@ -220,7 +220,7 @@ TEST_F(TickerTest, KillingASubtreeUnlinksEveryTickerAtOnceMostDerivedFirstChildF
     EXPECT_EQ(master->Children, (std::vector<CTicker*>{sibling}));
     EXPECT_EQ(*static_cast<CMemberList*>(GameClock->Groups.Find(7)), (CMemberList{sibling}));
     EXPECT_TRUE(GameClock->TimedEvents.Items.empty());
-    EXPECT_TRUE(master->DrawQueue.Items.empty());
+    EXPECT_TRUE(master->DrawQueue.Empty());
 
     // A second kill does nothing.
     Log.clear();

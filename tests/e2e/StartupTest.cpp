@@ -49,7 +49,8 @@ TEST(Startup, NothingRunsBeforeTheStartUpTimer)
     EXPECT_FALSE(w.backend.cursorVisible);
     // Full-screen play holds the pointer, so steering never stops at the screen's edge.
     EXPECT_TRUE(w.backend.relativeMouse);
-    EXPECT_FALSE(w.backend.waitVBlank);
+    // The display paces the presents in full screen as in a window.
+    EXPECT_TRUE(w.backend.waitVBlank);
     EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
     EXPECT_FALSE(MainForm->zoInitTimer.Enabled());
     // The first frame ran in the same pass, with a time factor of 0 and the white screen.
