@@ -227,6 +227,8 @@ void TMainForm::zoFrameTimerTimer()
     GameScreen->SetDebugText("");
     GameScreen->ClearKeyEdges();
     zoDxDraw.Flip();
+    // The sounds not needed at start-up are loaded after the first frames, one a frame.
+    zoWaveList.LoadNext();
     if (Game->QuitRequested)
         CloseMainForm();
 }
