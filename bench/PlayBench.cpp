@@ -1,7 +1,11 @@
-// Costs of play: one frame on a crowded board, a level load, a profile save and a menu frame,
-// each beside a plain copy of one 800 x 600 16-bit frame measured in the same run.
+// Costs of play: frames on a crowded board and among 300 sprites, level loads, a profile save,
+// a menu, editor and splash frame. Each reports, as "copies", its time per iteration over the
+// time of a plain copy of one 800 x 600 16-bit frame measured in the same run, so that the
+// figures of a busy machine can still be compared.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +19,8 @@
 #include "core/Game.h"
 #include "app/MainForm.h"
 #include "core/Screen.h"
+#include "editor/LevelEditor.h"
+#include "frontend/SplashScreen.h"
 #include "profile/ScoreHandler.h"
 #include "profile/ScoreHistory.h"
 #include "platform/Application.h"
@@ -66,6 +72,78 @@ CLevel DenseLevel()
     return level;
 }
 
+// Plain floor, the ball in the middle, and every cell that the view shows around it (but those
+// next to the ball) holding a sprite, some two: 300 sprites in view.
+CLevel CrowdLevel()
+{
+    CLevel level;
+    level.Ground.fill(StoredFromGround(GroundCode::Empty));
+    int count = 0, slot = 0;
+    for (int row = BallRow - 8; row <= BallRow + 7; ++row)
+        for (int col = BallCol - 10; col <= BallCol + 9; ++col) {
+            if (std::abs(col - BallCol) <= 2 && std::abs(row - BallRow) <= 2)
+                continue;
+            level.Sprites[CellIndex(col, row)] = static_cast<SpriteCode>(1 + count % 6);
+            ++count;
+            if (count % 59 == 0)
+                level.Objects[slot++] = {ObjectKind::Battery, 0, static_cast<std::int16_t>(col),
+                                         static_cast<std::int16_t>(row), 100, 0};
+        }
+    level.Objects[slot++] = {ObjectKind::BallStart, 0, BallCol, BallRow, 0, 0};
+    return level;
+}
+
+// A level of `sprites` pick-ups spread over the whole grid.
+CLevel SpriteFieldLevel(int sprites)
+{
+    CLevel level;
+    level.Ground.fill(StoredFromGround(GroundCode::Empty));
+    for (int i = 0; i < sprites && i < LevelCells; ++i) {
+        const int cell = static_cast<int>((static_cast<long long>(i) * LevelCells) / sprites);
+        level.Sprites[cell] = static_cast<SpriteCode>(1 + i % 7);
+    }
+    level.Objects[0] = {ObjectKind::BallStart, 0, 0, 0, 0, 0};
+    return level;
+}
+
+constexpr int DenseLevelNumber = 1, CrowdLevelNumber = 2, Field3500LevelNumber = 3, Field1750LevelNumber = 4;
+
+// The processor seconds of one plain copy of an 800 x 600 16-bit frame on this machine now: the
+// median of many short runs, taken once per run of the benchmarks.
+double FrameCopySeconds()
+{
+    static const double seconds = [] {
+        auto cpuNow = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        };
+        const std::size_t bytes = 800 * 600 * 2;
+        std::vector<unsigned char> from(bytes, 1), to(bytes);
+        std::vector<double> runs;
+        for (int r = 0; r < 101; ++r) {
+            const double start = cpuNow();
+            for (int i = 0; i < 50; ++i) {
+                std::memcpy(to.data(), from.data(), bytes);
+                benchmark::DoNotOptimize(to.data());
+                benchmark::ClobberMemory();
+            }
+            runs.push_back((cpuNow() - start) / 50);
+        }
+        std::nth_element(runs.begin(), runs.begin() + 50, runs.end());
+        return runs[50];
+    }();
+    return seconds;
+}
+
+// The benchmark's time per iteration in frame copies.
+void ReportCopies(benchmark::State& state)
+{
+    state.counters["copies"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FrameCopySeconds(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The whole program on the headless backend, started once, playing the dense level.
 struct World {
     World()
@@ -75,6 +153,9 @@ struct World {
         std::filesystem::create_directories(dir / "Players");
         std::filesystem::current_path(dir);
         DenseLevel().SaveToFile(dir / "Levels" / "level1.lvl");
+        CrowdLevel().SaveToFile(dir / "Levels" / "level2.lvl");
+        SpriteFieldLevel(3500).SaveToFile(dir / "Levels" / "level3.lvl");
+        SpriteFieldLevel(1750).SaveToFile(dir / "Levels" / "level4.lvl");
 
         platform::SetClock(&clock);
         platform::SetBackend(&backend);
@@ -116,6 +197,18 @@ World& TheWorld()
     return world;
 }
 
+// Play on a fresh board of the level, entered from the menu as a player would.
+void Play(int level)
+{
+    Game->GoMenu();
+    Game->SetLevel(level);
+    Game->GoPlay();
+    if (Game->State != gsPlay || !Game->Board)
+        throw std::runtime_error("the level did not load");
+    // What the change of state left behind goes now, as at the next tick.
+    Game->ReleaseKilled();
+}
+
 void BM_FrameCopy800x600(benchmark::State& state)
 {
     const std::size_t bytes = 800 * 600 * 2;
@@ -126,15 +219,17 @@ void BM_FrameCopy800x600(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    ReportCopies(state);
 }
 BENCHMARK(BM_FrameCopy800x600);
 
 // Tick, draw and heads-up display of one play frame, the ball held in the middle of the crowd
 // so that every frame sees the same board. The ball drains, so each frame repaints the energy
 // bar; with wholeHud the display is painted whole every frame, as in the two frames after a reset.
-void PlayFrame(benchmark::State& state, bool wholeHud)
+void PlayFrame(benchmark::State& state, int level, bool wholeHud)
 {
     World& world = TheWorld();
+    Play(level);
     CBoard& board = *Game->Board;
     CBall& ball = *board.Ball;
     for (auto _ : state) {
@@ -153,24 +248,37 @@ void PlayFrame(benchmark::State& state, bool wholeHud)
     }
     state.counters["children"] = static_cast<double>(board.Children.size());
     state.counters["paused"] = board.Paused ? 1 : 0;
+    ReportCopies(state);
 }
-void BM_PlayFrameDense(benchmark::State& state) { PlayFrame(state, false); }
+void BM_PlayFrameDense(benchmark::State& state) { PlayFrame(state, DenseLevelNumber, false); }
 BENCHMARK(BM_PlayFrameDense);
-void BM_PlayFrameDenseWholeHud(benchmark::State& state) { PlayFrame(state, true); }
+void BM_PlayFrameDenseWholeHud(benchmark::State& state) { PlayFrame(state, DenseLevelNumber, true); }
 BENCHMARK(BM_PlayFrameDenseWholeHud);
+void BM_PlayFrame300Sprites(benchmark::State& state) { PlayFrame(state, CrowdLevelNumber, false); }
+BENCHMARK(BM_PlayFrame300Sprites);
 
-// The board loads its level file: read, grid, sprites.
-void BM_LevelLoad(benchmark::State& state)
+// The board loads its level file again (read, grid, sprites), the sprites of the load before
+// ending with it; their storage is released after each load, as the game's next tick does.
+void LevelLoad(benchmark::State& state, int level)
 {
     TheWorld();
+    Play(level);
     CBoard& board = *Game->Board;
+    const std::string file = "level" + std::to_string(level) + ".lvl";
     for (auto _ : state) {
         board.ResetForLevel();
-        benchmark::DoNotOptimize(board.LoadLevel("level1.lvl"));
+        benchmark::DoNotOptimize(board.LoadLevel(file));
+        Game->ReleaseKilled();
     }
     state.counters["children"] = static_cast<double>(board.Children.size());
+    ReportCopies(state);
 }
+void BM_LevelLoad(benchmark::State& state) { LevelLoad(state, DenseLevelNumber); }
 BENCHMARK(BM_LevelLoad);
+void BM_LevelLoad1750Sprites(benchmark::State& state) { LevelLoad(state, Field1750LevelNumber); }
+BENCHMARK(BM_LevelLoad1750Sprites);
+void BM_LevelLoad3500Sprites(benchmark::State& state) { LevelLoad(state, Field3500LevelNumber); }
+BENCHMARK(BM_LevelLoad3500Sprites);
 
 // A player file written whole, through a temporary file renamed over the old one.
 void BM_ProfileSave(benchmark::State& state)
@@ -181,11 +289,11 @@ void BM_ProfileSave(benchmark::State& state)
         player.StoreScore(1000 + level, level);
     for (auto _ : state)
         player.Save();
+    ReportCopies(state);
 }
 BENCHMARK(BM_ProfileSave);
 
 // One frame of the main menu: the clear, the tick of the menu and its moving logo, the draw.
-// The game goes back to the dense level afterwards, as a player would.
 void BM_MenuFrame(benchmark::State& state)
 {
     World& world = TheWorld();
@@ -197,8 +305,78 @@ void BM_MenuFrame(benchmark::State& state)
         Game->Draw();
         benchmark::ClobberMemory();
     }
-    Game->GoPlay();
+    ReportCopies(state);
 }
 BENCHMARK(BM_MenuFrame);
+
+// The game's part of an editor frame on the dense level: the clear, the tick, the board drawn.
+void BM_EditorFrame(benchmark::State& state)
+{
+    World& world = TheWorld();
+    Game->GoEditor();
+    CBoard& board = *Game->Board;
+    LevelEditor->Level.LoadFromFile(world.dir / "Levels" / "level1.lvl");
+    LevelEditor->Level.ApplyToBoard(board);
+    board.ViewWidth = 593;
+    board.ViewHeight = 573;
+    board.BoardWidth = BoardSize;
+    board.BoardHeight = BoardSize;
+    board.ViewLeft = BallCol * 32 - 296;
+    board.ViewTop = BallRow * 32 - 286;
+    board.ViewRight = board.ViewLeft + board.ViewWidth;
+    board.ViewBottom = board.ViewTop + board.ViewHeight;
+    board.Init();
+    for (auto _ : state) {
+        world.clock.Advance(20);
+        GameScreen->Clear();
+        Game->Tick();
+        Game->Draw();
+        benchmark::ClobberMemory();
+    }
+    ReportCopies(state);
+}
+BENCHMARK(BM_EditorFrame);
+
+// A splash frame with the picture whole: the white fill, the tick, the picture drawn.
+void BM_SplashFrame(benchmark::State& state)
+{
+    World& world = TheWorld();
+    Game->GoSplash();
+    CSplashScreen& splash = *Game->Splash;
+    splash.ZoomStartAt = 0;
+    splash.EndAt = 0;
+    splash.Phase = 2;
+    splash.ZoomPercent = 100;
+    for (auto _ : state) {
+        world.clock.Advance(20);
+        GameScreen->Fill(255, 255, 255);
+        Game->Tick();
+        Game->Draw();
+        benchmark::ClobberMemory();
+    }
+    ReportCopies(state);
+}
+BENCHMARK(BM_SplashFrame);
+
+// The same splash frame while the picture zooms, stretched to 98 percent.
+void BM_SplashZoomFrame(benchmark::State& state)
+{
+    World& world = TheWorld();
+    Game->GoSplash();
+    CSplashScreen& splash = *Game->Splash;
+    splash.ZoomStartAt = 0;
+    splash.EndAt = 0;
+    splash.Phase = 0;
+    splash.ZoomPercent = 98;
+    for (auto _ : state) {
+        world.clock.Advance(20);
+        GameScreen->Fill(255, 255, 255);
+        Game->Tick();
+        Game->Draw();
+        benchmark::ClobberMemory();
+    }
+    ReportCopies(state);
+}
+BENCHMARK(BM_SplashZoomFrame);
 
 }  // namespace

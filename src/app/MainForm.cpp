@@ -166,8 +166,10 @@ void TMainForm::CreateScreenAndGame()
         zoDxDraw.controlHeight = platform::Display::ScreenHeight;
         platform::GetBackend().SetClientSize(zoDxDraw.controlWidth, zoDxDraw.controlHeight);
         if (WindowedPlay == 0) {
+            // The present waits for the vertical blank here too: frames beyond the display's
+            // rate would only tear and keep the processor busy in an idle menu.
             zoDxDraw.fullScreen = true;
-            zoDxDraw.waitVBlank = false;
+            zoDxDraw.waitVBlank = true;
             // The ball steers by the mouse's motion alone: the pointer must not stop at the
             // screen's edge.
             platform::GetBackend().SetRelativeMouse(true);
@@ -244,6 +246,8 @@ void TMainForm::zoFrameTimerTimer()
     GameScreen->SetDebugText("");
     GameScreen->ClearKeyEdges();
     zoDxDraw.Flip();
+    // The sounds not needed at start-up are loaded after the first frames, one a frame.
+    zoWaveList.LoadNext();
     if (Game->QuitRequested)
         CloseMainForm();
 }

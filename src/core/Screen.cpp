@@ -97,6 +97,16 @@ void CScreen::DrawPictureClipped(const std::string& name, std::int32_t wx, std::
     DrawClipped(FindPicture(name), wx, wy, 0);
 }
 
+void CScreen::DrawRoundMagnet(std::int32_t wx, std::int32_t wy)
+{
+    DrawClipped(Cached(*this, MagnetPicture, "roundmagnet"), wx, wy, 0);
+}
+
+void CScreen::DrawRoundRepeller(std::int32_t wx, std::int32_t wy)
+{
+    DrawClipped(Cached(*this, RepellerPicture, "roundrepeller"), wx, wy, 0);
+}
+
 void CScreen::DrawClipped(platform::Picture* picture, std::int32_t wx, std::int32_t wy, std::int32_t pattern)
 {
     // Without a board there is no view to place the sprite in.

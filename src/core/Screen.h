@@ -86,6 +86,9 @@ public:
     void DrawMushroom(std::int32_t pattern, std::int32_t wx, std::int32_t wy);
     void DrawGoalFlag(std::int32_t pattern, std::int32_t wx, std::int32_t wy);
     void DrawPictureClipped(const std::string& name, std::int32_t wx, std::int32_t wy);
+    // The magnet's and the repeller's pictures, kept like the other sprites'.
+    void DrawRoundMagnet(std::int32_t wx, std::int32_t wy);
+    void DrawRoundRepeller(std::int32_t wx, std::int32_t wy);
     void DrawClipped(platform::Picture* picture, std::int32_t wx, std::int32_t wy, std::int32_t pattern);
     void SelectTilePicture(const std::string& name);
     void DrawTilePart(std::int32_t pattern, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
@@ -128,6 +131,9 @@ public:
     platform::Picture* MushroomPicture = nullptr;
     platform::Picture* KeysPicture = nullptr;
     platform::Picture* GoalFlagPicture = nullptr;
+    platform::Picture* FontBrightPicture = nullptr;
+    platform::Picture* MagnetPicture = nullptr;
+    platform::Picture* RepellerPicture = nullptr;
     TRect ClipRect;
     bool FontBright = false;
     bool HalfBrightOn = false;

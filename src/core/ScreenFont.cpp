@@ -20,10 +20,11 @@ std::int32_t CScreen::CharToGlyph(std::uint8_t character) const
 
 void CScreen::DrawGlyph(std::int32_t glyph, std::int32_t x, std::int32_t y)
 {
-    // The normal face is drawn far more often than the bright one, so only it is kept.
-    platform::Picture* face = FontBright ? FindPicture("fontbright") : FontPicture;
-    if (!face)
-        face = FontPicture = FindPicture("font");
+    // Both faces are looked up once: a menu draws dozens of glyphs a frame.
+    platform::Picture*& kept = FontBright ? FontBrightPicture : FontPicture;
+    if (!kept)
+        kept = FindPicture(FontBright ? "fontbright" : "font");
+    platform::Picture* face = kept;
     if (platform::Surface* back = BackSurface())
         face->Draw(*back, x, y, glyph);
 }

@@ -131,12 +131,13 @@ void CChildrenTicker::Tick()
 
 void CChildrenTicker::OnKill()
 {
+    // The children leave the list together and are killed first to last, so that a board of
+    // thousands of sprites ends in one pass; children made meanwhile go the same way.
     while (!Children.empty()) {
-        CTicker* child = Children.front();
-        child->Kill();
-        // Kill unlinks a live child; this only matters for one that was already dead.
-        if (!Children.empty() && Children.front() == child)
-            Children.erase(Children.begin());
+        std::vector<CTicker*> doomed;
+        doomed.swap(Children);
+        for (CTicker* child : doomed)
+            child->Kill();
     }
     CTicker::OnKill();
 }
@@ -171,15 +172,13 @@ void CMasterTicker::Draw()
     CTicker::Draw();
     // The entry leaves the queue before the ticker paints, so a ticker that kills itself or
     // another one while painting cannot make the queue drop somebody else's entry.
-    while (!DrawQueue.Items.empty()) {
-        CSortedListElement entry = DrawQueue.TakeFirst();
-        static_cast<CTicker*>(entry.Data)->Draw();
-    }
+    while (CTicker* ticker = DrawQueue.TakeFirst())
+        ticker->Draw();
 }
 
 void CMasterTicker::EnqueueDraw(CTicker* ticker) { DrawQueue.Insert(ticker->DrawLayer, ticker); }
 
-void CMasterTicker::Forget(CTicker* ticker) { DrawQueue.RemoveData(ticker); }
+void CMasterTicker::Forget(CTicker* ticker) { DrawQueue.Remove(ticker); }
 
 void ResetTickerUnitForTests()
 {

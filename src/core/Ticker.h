@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DrawQueue.h"
 #include "core/Rect.h"
 #include "core/SortedList.h"
 
@@ -53,6 +54,8 @@ public:
     CChildrenTicker* Parent = nullptr;
     std::int32_t DrawLayer = DrawLayerDefault;
     std::vector<CMemberList*> Memberships;
+    // Its place in the draw queue while it waits there.
+    CDrawQueueSlot DrawSlot;
 
 protected:
     // End-of-life work, run by Kill once the ticker is unlinked. An override does its own
@@ -88,7 +91,7 @@ public:
     // Frees the storage of every ticker killed since the last call.
     void ReleaseKilled();
 
-    CSortedList DrawQueue;
+    CDrawQueue DrawQueue;
     bool QuitRequested = false;
     std::vector<std::unique_ptr<CTicker>> KilledTickers;
 };

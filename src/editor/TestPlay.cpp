@@ -43,7 +43,7 @@ void TEditorForm::oCmdTestPlayClick()
     backend.SetCursorVisible(false);
     if (WindowedPlay == 0) {
         zoDxDraw.fullScreen = true;
-        zoDxDraw.waitVBlank = false;
+        zoDxDraw.waitVBlank = true;
         // Steering must not stop at the screen's edge.
         backend.SetRelativeMouse(true);
     }

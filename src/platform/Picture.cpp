@@ -32,6 +32,8 @@ Rect Picture::PatternRect(int pattern) const
 
 namespace {
 
+constexpr int TileRowPixels = 32;
+
 // The hot loop of every sprite, glyph and overlay draw: a select rather than a branch, and the
 // vectoriser allowed its full cost model here, so that it runs several pixels a step. A picture is
 // never drawn onto itself, so the two rows never overlap.
@@ -58,6 +60,13 @@ void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
     int sx = s.left + (c.left - d.left);
     int sy = s.top + (c.top - d.top);
     int w = c.Width();
+    if (!transparent_ && w == TileRowPixels) {
+        // The board's tiles, hundreds a frame: a copy of known size becomes a few wide moves
+        // instead of a library call per row.
+        for (int row = 0; row < c.Height(); ++row)
+            std::memcpy(dst.Row(c.top + row) + c.left, pixels_.Row(sy + row) + sx, TileRowPixels * sizeof(Pixel));
+        return;
+    }
     for (int row = 0; row < c.Height(); ++row) {
         const Pixel* in = pixels_.Row(sy + row) + sx;
         Pixel* out = dst.Row(c.top + row) + c.left;
@@ -92,18 +101,44 @@ void Picture::StretchDraw(Surface& dst, const Rect& dest, int pattern) const
     Rect p = PatternRect(pattern);
     if (p.Empty() || dest.Empty())
         return;
+    // At its own size a stretch is a plain draw: the same pixels, row copies instead of a
+    // division per pixel.
+    if (dest.Width() == p.Width() && dest.Height() == p.Height()) {
+        Blit(dst, dest.left, dest.top, p);
+        return;
+    }
     Rect c = Intersect(dest, dst.Bounds());
+    if (c.Empty())
+        return;
     const int dw = dest.Width(), dh = dest.Height();
+    // The source column of every destination column, worked out once for all rows.
+    std::vector<int> columns(static_cast<std::size_t>(c.Width()));
+    for (int x = c.left; x < c.right; ++x)
+        columns[static_cast<std::size_t>(x - c.left)] =
+            p.left + static_cast<int>((static_cast<std::int64_t>(x - dest.left) * p.Width()) / dw);
+    int lastSy = -1;
+    const Pixel* lastOut = nullptr;
     for (int y = c.top; y < c.bottom; ++y) {
         int sy = p.top + static_cast<int>((static_cast<std::int64_t>(y - dest.top) * p.Height()) / dh);
-        const Pixel* in = pixels_.Row(sy);
         Pixel* out = dst.Row(y);
-        for (int x = c.left; x < c.right; ++x) {
-            int sx = p.left + static_cast<int>((static_cast<std::int64_t>(x - dest.left) * p.Width()) / dw);
-            Pixel v = in[sx];
-            if (!transparent_ || v != colourKey_)
-                out[x] = v;
+        // Enlarged, an opaque picture repeats whole rows: the row just made is copied.
+        if (!transparent_ && sy == lastSy) {
+            std::memcpy(out + c.left, lastOut + c.left, static_cast<std::size_t>(c.Width()) * sizeof(Pixel));
+            continue;
         }
+        const Pixel* in = pixels_.Row(sy);
+        if (!transparent_) {
+            for (int i = 0; i < c.Width(); ++i)
+                out[c.left + i] = in[columns[static_cast<std::size_t>(i)]];
+        } else {
+            for (int i = 0; i < c.Width(); ++i) {
+                Pixel v = in[columns[static_cast<std::size_t>(i)]];
+                if (v != colourKey_)
+                    out[c.left + i] = v;
+            }
+        }
+        lastSy = sy;
+        lastOut = out;
     }
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 
 void SoundList::Add(std::string name, std::span<const unsigned char> wave, bool looped, int maxPlayingCount)
 {
-    items_.push_back({std::move(name), {wave.begin(), wave.end()}, looped, maxPlayingCount, -1, {}});
+    items_.push_back({std::move(name), {wave.begin(), wave.end()}, looped, maxPlayingCount, -1, false, {}});
 }
 
 void SoundList::Prepare(Mixer* mixer)
@@ -16,8 +16,29 @@ void SoundList::Prepare(Mixer* mixer)
     mixer_ = mixer;
     for (Item& item : items_) {
         item.copies.clear();
-        item.sound = mixer ? mixer->Load(item.wave, item.name) : -1;
+        item.sound = -1;
+        item.loaded = false;
     }
+}
+
+void SoundList::Load(Item& item)
+{
+    if (item.loaded || !mixer_)
+        return;
+    item.sound = mixer_->Load(item.wave, item.name);
+    item.loaded = true;
+}
+
+bool SoundList::LoadNext()
+{
+    if (!mixer_)
+        return false;
+    for (Item& item : items_)
+        if (!item.loaded) {
+            Load(item);
+            return true;
+        }
+    return false;
 }
 
 namespace {
@@ -45,6 +66,8 @@ const SoundList::Item& SoundList::FindItem(std::string_view name) const
 void SoundList::Play(std::string_view name)
 {
     Item& item = FindItem(name);
+    // Never late: an item that is still waiting to be loaded is loaded now.
+    Load(item);
     if (!mixer_ || item.sound < 0)
         return;
     auto start = [&](Copy& copy) {

@@ -27,8 +27,13 @@ public:
 class SoundList {
 public:
     void Add(std::string name, std::span<const unsigned char> wave, bool looped, int maxPlayingCount);
-    // Loads every item into the output; without one, items neither play nor stop.
+    // Attaches the output; without one, items neither play nor stop. Loading an item into the
+    // output converts it to the output's format, which for the long music pieces costs more
+    // than the rest of the start-up: so an item is loaded when it first plays, or earlier by
+    // LoadNext, one at a time between frames.
     void Prepare(Mixer* mixer);
+    // Loads the first item not yet loaded; false when there was none.
+    bool LoadNext();
 
     void Play(std::string_view name);  // throws "Wave '%s' not found"
     void Stop(std::string_view name);
@@ -45,8 +50,10 @@ private:
         bool looped;
         int maxPlayingCount;
         int sound = -1;
+        bool loaded = false;
         std::vector<Copy> copies;
     };
+    void Load(Item& item);
     Item& FindItem(std::string_view name);
     const Item& FindItem(std::string_view name) const;
 

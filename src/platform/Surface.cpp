@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -24,15 +25,40 @@ void Surface::SetPixel(int x, int y, Pixel p)
         Row(y)[x] = p;
 }
 
-void Surface::Fill(Pixel p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+namespace {
+
+// Every clear and fill of the frame comes here. A 2-byte store loop is left scalar by the
+// compiler, which made the full-screen clear cost several frame copies: black and white (and
+// every colour whose two bytes are equal) go to memset, the others in 8-byte stores.
+void FillRun(Pixel* out, std::size_t n, Pixel p)
+{
+    if ((p & 0xFF) == (p >> 8)) {
+        std::memset(out, p & 0xFF, n * sizeof(Pixel));
+        return;
+    }
+    const std::uint64_t four = p * 0x0001000100010001ull;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(out + i, &four, sizeof four);
+    for (; i < n; ++i)
+        out[i] = p;
+}
+
+}  // namespace
+
+void Surface::Fill(Pixel p) { FillRun(pixels_.data(), pixels_.size(), p); }
 
 void Surface::FillRect(const Rect& r, Pixel p)
 {
     Rect c = Intersect(r, Bounds());
     if (c.Empty())
         return;
+    if (c.left == 0 && c.right == width_) {
+        FillRun(Row(c.top), static_cast<std::size_t>(c.Width()) * c.Height(), p);
+        return;
+    }
     for (int y = c.top; y < c.bottom; ++y)
-        std::fill(Row(y) + c.left, Row(y) + c.right, p);
+        FillRun(Row(y) + c.left, static_cast<std::size_t>(c.Width()), p);
 }
 
 void Surface::Swap(Surface& other) noexcept

@@ -43,16 +43,89 @@ std::int32_t ScreenAxis(double pos, std::int32_t view, std::int32_t board)
     return rounded + half - (board - half);
 }
 
-// Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces.
-void CopyOpaque(const platform::Surface& src, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                platform::Surface& dst)
+// The cells that DrawTiles visits and the size it draws them at.
+struct TileRange {
+    std::int32_t c0, r0, cEnd, rEnd, wLast, hLast;
+
+    explicit TileRange(const CBoard& board)
+    {
+        const bool play = Game && Game->State == gsPlay;
+        c0 = board.ViewLeft / 32;
+        r0 = board.ViewTop / 32;
+        const std::int32_t mx = board.ViewLeft % 32;
+        const std::int32_t my = board.ViewTop % 32;
+        cEnd = c0 + board.TilesAcross + (mx > 7 ? 1 : 0);
+        rEnd = r0 + board.TilesDown + (my > 11 ? 1 : 0);
+        wLast = play ? (board.ViewWidth - (32 - mx)) % 32 : 32;
+        hLast = play ? (board.ViewHeight - (32 - my)) % 32 : 32;
+    }
+    std::int32_t Width(std::int32_t col) const { return col == cEnd ? wLast : 32; }
+    std::int32_t Height(std::int32_t row) const { return row == rEnd ? hLast : 32; }
+};
+
+// Does DrawTiles cover the part [x0, x1) x [y0, y1) of the screen that cell (col, row) takes,
+// every pixel of it with an opaque tile?
+bool TileCovers(const CBoard& board, const TileRange& range, const platform::Picture* tiles, std::int32_t col,
+                std::int32_t row, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+{
+    if (!tiles || tiles->Transparent() || col < range.c0 || col > range.cEnd || row < range.r0 ||
+        row > range.rEnd || col < 0 || col >= LevelSize || row < 0 || row >= LevelSize)
+        return false;
+    const GroundCode code = board.Ground[CellIndex(col, row)];
+    const std::int32_t pattern = static_cast<std::int32_t>(code) - 1;
+    if (code == GroundCode::Void || pattern >= tiles->PatternCount())
+        return false;
+    const std::int32_t x = col * 32 - board.ViewLeft, y = row * 32 - board.ViewTop;
+    const std::int32_t w = std::min(range.Width(col), tiles->PatternWidth());
+    const std::int32_t h = std::min(range.Height(row), tiles->PatternHeight());
+    return x <= x0 && y <= y0 && x + w >= x1 && y + h >= y1;
+}
+
+// Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces,
+// leaving out the cells that the tiles drawn next cover whole: the same pixels reach the screen.
+void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std::int32_t sx, std::int32_t sy,
+                         std::int32_t w, std::int32_t h, platform::Surface& dst)
 {
     w = std::min({w, src.Width() - sx, dst.Width()});
     h = std::min({h, src.Height() - sy, dst.Height()});
     if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
         return;
-    for (std::int32_t y = 0; y < h; ++y)
-        std::memcpy(dst.Row(y), src.Row(sy + y) + sx, static_cast<std::size_t>(w) * sizeof(platform::Pixel));
+    const TileRange range(board);
+    const platform::Picture* tiles = GameScreen ? GameScreen->TilePicture : nullptr;
+    auto copy = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        for (std::int32_t y = y0; y < y1; ++y)
+            std::memcpy(dst.Row(y) + x0, src.Row(sy + y) + sx + x0,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(platform::Pixel));
+    };
+    // Cell edges on the screen fall at col * 32 - ViewLeft, which may be negative.
+    auto floorDiv = [](std::int32_t a) { return a >= 0 ? a / 32 : -((31 - a) / 32); };
+    const std::int32_t firstCol = floorDiv(board.ViewLeft), firstRow = floorDiv(board.ViewTop);
+    for (std::int32_t row = firstRow;; ++row) {
+        const std::int32_t y0 = std::max(0, row * 32 - board.ViewTop);
+        const std::int32_t y1 = std::min(h, row * 32 + 32 - board.ViewTop);
+        if (y0 >= h)
+            break;
+        if (y1 <= y0)
+            continue;
+        std::int32_t runStart = -1;
+        for (std::int32_t col = firstCol;; ++col) {
+            const std::int32_t x0 = std::max(0, col * 32 - board.ViewLeft);
+            const std::int32_t x1 = std::min(w, col * 32 + 32 - board.ViewLeft);
+            if (x0 >= w)
+                break;
+            if (x1 <= x0)
+                continue;
+            const bool covered = TileCovers(board, range, tiles, col, row, x0, y0, x1, y1);
+            if (!covered && runStart < 0)
+                runStart = x0;
+            if (covered && runStart >= 0) {
+                copy(runStart, x0, y0, y1);
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0)
+            copy(runStart, w, y0, y1);
+    }
 }
 
 }  // namespace
@@ -96,17 +169,19 @@ void CBoard::Clear()
 {
     Ground.fill(GroundCode::Void);
     TileState.fill(0);
-    std::size_t i = 0;
-    while (i < Children.size()) {
-        if (Children[i] == Ball) {
-            ++i;
-            continue;
-        }
-        CTicker* child = Children[i];
-        child->Kill();
-        // A child that was already dead is not unlinked by its Kill.
-        if (i < Children.size() && Children[i] == child)
-            Children.erase(Children.begin() + static_cast<std::ptrdiff_t>(i));
+    // Every child but the ball leaves the list at once and is then killed in list order, so a
+    // board of thousands of sprites clears in one pass; a kill that unlinks finds a short list.
+    // Children made by the kills go the same way.
+    auto others = [this] { return Children.size() > static_cast<std::size_t>(std::count(Children.begin(), Children.end(), Ball)); };
+    while (others()) {
+        std::vector<CTicker*> doomed;
+        doomed.swap(Children);
+        for (CTicker* child : doomed)
+            if (child == Ball)
+                Children.push_back(child);
+        for (CTicker* child : doomed)
+            if (child != Ball)
+                child->Kill();
     }
     Menu = nullptr;
 }
@@ -119,26 +194,18 @@ void CBoard::DrawTiles()
 {
     if (!GameScreen)
         return;
-    const bool play = Game && Game->State == gsPlay;
-    const std::int32_t c0 = ViewLeft / 32;
-    const std::int32_t r0 = ViewTop / 32;
-    const std::int32_t mx = ViewLeft % 32;
-    const std::int32_t my = ViewTop % 32;
-    const std::int32_t cEnd = c0 + TilesAcross + (mx > 7 ? 1 : 0);
-    const std::int32_t rEnd = r0 + TilesDown + (my > 11 ? 1 : 0);
-    const std::int32_t wLast = play ? (ViewWidth - (32 - mx)) % 32 : 32;
-    const std::int32_t hLast = play ? (ViewHeight - (32 - my)) % 32 : 32;
-    for (std::int32_t row = r0; row <= rEnd; ++row) {
+    const TileRange range(*this);
+    for (std::int32_t row = range.r0; row <= range.rEnd; ++row) {
         if (row < 0 || row >= LevelSize)
             continue;
-        const std::int32_t h = row == rEnd ? hLast : 32;
-        for (std::int32_t col = c0; col <= cEnd; ++col) {
+        const std::int32_t h = range.Height(row);
+        for (std::int32_t col = range.c0; col <= range.cEnd; ++col) {
             if (col < 0 || col >= LevelSize)
                 continue;
             const GroundCode code = Ground[CellIndex(col, row)];
             if (code == GroundCode::Void)
                 continue;
-            const std::int32_t w = col == cEnd ? wLast : 32;
+            const std::int32_t w = range.Width(col);
             if (w <= 0 || h <= 0)
                 continue;
             GameScreen->DrawTilePart(static_cast<std::int32_t>(code) - 1, col * 32 - ViewLeft, row * 32 - ViewTop,
@@ -265,10 +332,11 @@ void CBoard::DrawBackground()
     platform::Surface* back = GameScreen ? GameScreen->BackSurface() : nullptr;
     if (!back || BackWidth <= 0 || BackHeight <= 0)
         return;
-    // The stars move at half the speed of the tiles.
+    // The stars move at half the speed of the tiles. Only the cells that the tiles leave open
+    // get them: the rest of the copy would be painted over at once.
     const std::int32_t sx = (ViewLeft / 2) % BackWidth;
     const std::int32_t sy = (ViewTop / 2) % BackHeight;
-    CopyOpaque(*Background, sx, sy, ViewWidth, ViewHeight, *back);
+    CopyStarsUnderTiles(*this, *Background, sx, sy, ViewWidth, ViewHeight, *back);
 }
 
 void CBoard::DrawBall()

@@ -64,7 +64,7 @@ CSpriteRoundMagnet::CSpriteRoundMagnet() { SetRadius(13); }
 
 void CSpriteRoundMagnet::Animate() { Pull(*this, Pulling, Range, Power); }
 
-void CSpriteRoundMagnet::Paint() { GameScreen->DrawPictureClipped("roundmagnet", Round(X) - 13, Round(Y) - 12); }
+void CSpriteRoundMagnet::Paint() { GameScreen->DrawRoundMagnet(Round(X) - 13, Round(Y) - 12); }
 
 void CSpriteRoundMagnet::OnTouch(CBall& ball) { Contact(*this, ball); }
 
@@ -80,7 +80,7 @@ void CSpriteRoundRepeller::Animate() { Pull(*this, Pulling, Range, -Power); }
 
 void CSpriteRoundRepeller::Paint()
 {
-    GameScreen->DrawPictureClipped("roundrepeller", Round(X) - 13, Round(Y) - 12);
+    GameScreen->DrawRoundRepeller(Round(X) - 13, Round(Y) - 12);
 }
 
 void CSpriteRoundRepeller::OnTouch(CBall& ball) { Contact(*this, ball); }

@@ -6,7 +6,7 @@
 
 #include "core/Game.h"
 #include "core/GameClock.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "core/Screen.h"
 #include "core/Ticker.h"
 #include "frontend/Menu.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ TEST_F(TickerTest, DrawPassPaintsByLayerThenByRequestOrderOncePerRequestingFrame
     Log.clear();
     master->Draw();
     EXPECT_EQ(Log, (std::vector<std::string>{"draw board", "draw spriteB", "draw spriteA", "draw ball", "draw menu"}));
-    EXPECT_TRUE(master->DrawQueue.Items.empty());
+    EXPECT_TRUE(master->DrawQueue.Empty());
     EXPECT_FALSE(ball->DrawQueued);
 
     // Painted last frame, silent this one: not painted.
@@ -107,6 +108,65 @@ TEST_F(TickerTest, DrawPassPaintsByLayerThenByRequestOrderOncePerRequestingFrame
     Log.clear();
     master->Draw();
     EXPECT_EQ(Log, (std::vector<std::string>{"draw spriteA"}));
+}
+
+// Requests made while the pass paints: a lower layer is painted next, before the rest of the
+// layer being painted; the same or a higher layer waits behind what is already queued there.
+TEST_F(TickerTest, RequestsDuringTheDrawPassKeepTheLayerThenRequestOrder)
+{
+    Probe* board = Child("board", master.get(), DrawLayerBoard);
+    Probe* a = Child("a", master.get());
+    Probe* b = Child("b", master.get());
+    Probe* late = Child("late", master.get());
+    Probe* under = Child("under", master.get(), DrawLayerBoard);
+    Probe* menu = Child("menu", master.get(), DrawLayerMenu);
+    Probe* top = Child("top", master.get(), DrawLayerMenu);
+    bool asked = false;
+    a->OnDrawHook = [&] {
+        if (asked)
+            return;
+        asked = true;
+        late->RequestDraw();
+        under->RequestDraw();
+        top->RequestDraw();
+        a->RequestDraw();  // painted already this pass, so it may ask again
+    };
+    for (Probe* p : {menu, b, a, board})
+        p->RequestDraw();
+    Log.clear();
+    master->Draw();
+    EXPECT_EQ(Log, (std::vector<std::string>{"draw board", "draw b", "draw a", "draw under", "draw late", "draw a",
+                                             "draw menu", "draw top"}));
+    EXPECT_TRUE(master->DrawQueue.Empty());
+}
+
+// Many tickers on a few layers, some unlinked while they wait: the pass paints the rest by
+// layer, then request order, as the sorted list of earlier versions did.
+TEST_F(TickerTest, ManyQueuedTickersPaintInLayerThenRequestOrder)
+{
+    std::vector<Probe*> probes;
+    std::vector<std::pair<int, std::string>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const int layer = (i * 7) % 5 - 1;
+        probes.push_back(Child("p" + std::to_string(i), master.get(), layer));
+    }
+    for (int i = 0; i < 300; ++i)
+        probes[static_cast<std::size_t>((i * 37) % 300)]->RequestDraw();
+    for (int i = 0; i < 300; i += 11)
+        probes[static_cast<std::size_t>(i)]->Kill();
+    for (int i = 0; i < 300; ++i) {
+        const int k = (i * 37) % 300;
+        if (k % 11 != 0)
+            expected.emplace_back(probes[static_cast<std::size_t>(k)]->DrawLayer, "draw p" + std::to_string(k));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> order;
+    for (const auto& e : expected)
+        order.push_back(e.second);
+    Log.clear();
+    master->Draw();
+    EXPECT_EQ(Log, order);
 }
 
 TEST_F(TickerTest, KilledOrDeadTickerIsNotPainted)
@@ -220,7 +280,7 @@ TEST_F(TickerTest, KillingASubtreeUnlinksEveryTickerAtOnceMostDerivedFirstChildF
     EXPECT_EQ(master->Children, (std::vector<CTicker*>{sibling}));
     EXPECT_EQ(*static_cast<CMemberList*>(GameClock->Groups.Find(7)), (CMemberList{sibling}));
     EXPECT_TRUE(GameClock->TimedEvents.Items.empty());
-    EXPECT_TRUE(master->DrawQueue.Items.empty());
+    EXPECT_TRUE(master->DrawQueue.Empty());
 
     // A second kill does nothing.
     Log.clear();

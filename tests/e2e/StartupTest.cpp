@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Game.h"
 #include "core/GameClock.h"
 #include "app/MainForm.h"
@@ -51,7 +53,8 @@ TEST(Startup, NothingRunsBeforeTheStartUpTimer)
     EXPECT_FALSE(w.backend.cursorVisible);
     // Full-screen play holds the pointer, so steering never stops at the screen's edge.
     EXPECT_TRUE(w.backend.relativeMouse);
-    EXPECT_FALSE(w.backend.waitVBlank);
+    // The display paces the presents in full screen as in a window.
+    EXPECT_TRUE(w.backend.waitVBlank);
     EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
     EXPECT_FALSE(MainForm->zoInitTimer.Enabled());
     // The first frame ran in the same pass, with a time factor of 0 and the white screen.
@@ -215,6 +218,32 @@ TEST(Startup, TheWindowsCloseButtonEndsTheProgram)
     EXPECT_TRUE(platform::GetApplication().Closed());
 }
 
+
+// The first frame waits only for the sound that plays at once, the menu intro; the others are
+// loaded one a frame after it, and a sound that plays before its turn is loaded right then.
+TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
+{
+    TestWorld w;
+    w.StartUp();
+    ASSERT_NE(w.backend.mixer, nullptr);
+    platform::RecordingMixer& mixer = *w.backend.mixer;
+    ASSERT_EQ(w.backend.presentCount, 1);
+    // The one frame so far loaded one more after its flip.
+    ASSERT_EQ(mixer.loaded.size(), 2u);
+    EXPECT_EQ(mixer.loaded[0], "menuintro");
+    EXPECT_EQ(mixer.CountPlays("menuintro"), 1);
+
+    GameScreen->PlaySound("hiscore");
+    EXPECT_EQ(mixer.loaded.back(), "hiscore");
+    EXPECT_EQ(mixer.CountPlays("hiscore"), 1);
+
+    w.Frames(20);
+    EXPECT_EQ(mixer.loaded.size(), 14u);
+    for (const char* name : {"diamondgrab", "magnetbuzz", "menuloop", "totalhiscore"})
+        EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), name), 1) << name;
+    GameScreen->PlaySound("hiscore");
+    EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), "hiscore"), 1) << "loaded once";
+}
 
 TEST(Startup, NoSoundOutputStopsTheStartUp)
 {

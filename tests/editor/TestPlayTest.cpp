@@ -91,7 +91,7 @@ TEST_F(TestPlayTest, PlaysTheSavedFileFullScreenAndEscBringsTheEditorBack)
     EXPECT_FALSE(Form().PanelVisible);
     EXPECT_FALSE(Form().oPnlEditor.visible);
     EXPECT_TRUE(w.backend.fullScreen);
-    EXPECT_FALSE(Form().zoDxDraw.waitVBlank);
+    EXPECT_TRUE(Form().zoDxDraw.waitVBlank);
     EXPECT_FALSE(w.backend.cursorVisible);
     EXPECT_EQ(Board().Ground[CellIndex(3, 3)], GroundCode::WallAll);
     EXPECT_TRUE(Board().LevelLoaded);

@@ -30,6 +30,7 @@ std::uint32_t WaveLengthMs(std::span<const unsigned char> w)
 int RecordingMixer::Load(std::span<const unsigned char> wave, std::string_view name)
 {
     sounds_.push_back({std::string(name), WaveLengthMs(wave)});
+    loaded.emplace_back(name);
     return static_cast<int>(sounds_.size()) - 1;
 }
 

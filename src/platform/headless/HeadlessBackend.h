@@ -21,6 +21,7 @@ public:
         int voice;
     };
     std::vector<Entry> log;
+    std::vector<std::string> loaded;  // the sounds handed over, in order
 
     int Load(std::span<const unsigned char> wave, std::string_view name) override;
     int Play(int sound, bool looped, int voice) override;
