@@ -177,6 +177,9 @@ void TMainForm::EditorDefaults()
     BatteryEnergyText = "100";
     oPnlEditor.visible = PanelVisible;
     platform::SetHostedPanel(&oPnlEditor);
+    // The window manager gives the window a close button, which must not lose an unsaved edit:
+    // it asks the way Quit does.
+    platform::GetApplication().onClose = [this] { oCmdQuitClick(); };
 }
 
 void TMainForm::EditorStart()
@@ -263,6 +266,7 @@ void TMainForm::oCmdNextEmptyClick()
 void TMainForm::oCmdClearClick()
 {
     LevelEditor->ClearLevel();
+    LevelModified = true;
     Refresh("save");
     Refresh("energydrop");
 }
@@ -270,6 +274,7 @@ void TMainForm::oCmdClearClick()
 void TMainForm::oCmdBorderClick()
 {
     LevelEditor->AddHelpBorder();
+    LevelModified = true;
     Refresh("save");
     Refresh("energydrop");
 }
@@ -277,12 +282,14 @@ void TMainForm::oCmdBorderClick()
 void TMainForm::oCmdFillLevelClick()
 {
     LevelEditor->FillGround(false);
+    LevelModified = true;
     Refresh("save");
 }
 
 void TMainForm::Button1Click()
 {
     LevelEditor->FillGround(true);
+    LevelModified = true;
     Refresh("save");
 }
 
