@@ -158,7 +158,7 @@ bool ImGuiPanel::ProcessEvent(const SDL_Event& event)
     }
 }
 
-void ImGuiPanel::FeedInput()
+void ImGuiPanel::FeedInput(bool holdTyping)
 {
     ImGuiIO& io = ImGui::GetIO();
     // A frame takes the queued input in order until an item that must wait for the next one:
@@ -171,7 +171,7 @@ void ImGuiPanel::FeedInput()
     while (!input_.empty()) {
         Input& in = input_.front();
         if (in.kind == Input::Kind::Key) {
-            if (keyChanged[in.code] || (in.down && clicked))
+            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)))
                 break;
             keyChanged[in.code] = true;
             keys_[in.code] = in.down;
@@ -190,7 +190,7 @@ void ImGuiPanel::FeedInput()
             mouseX_ = in.x;
             mouseY_ = in.y;
         } else {
-            if (keyPressed || clicked)
+            if (keyPressed || clicked || holdTyping)
                 break;
             typed = true;
             io.AddInputCharactersUTF8(in.text.c_str());
@@ -254,8 +254,15 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The keys, buttons and mouse position come from the queue, in place of the state that
-    // the toolkit's SDL backend reads once a frame.
-    FeedInput();
+    // the toolkit's SDL backend reads once a frame. A box whose text the program has set takes
+    // it in this frame, after the frame's typing: so the typing waits for the next one.
+    bool programSetText = false;
+    for (const Control* c : panel.controls)
+        if (c->kind == Control::Kind::EditBox) {
+            auto st = edits_.find(static_cast<const EditBox*>(c));
+            programSetText = programSetText || (st != edits_.end() && st->second.synced != static_cast<const EditBox*>(c)->Text());
+        }
+    FeedInput(programSetText);
     ImGui::NewFrame();
     panelLeft_ = panel.left;
     panelTop_ = panel.top;

@@ -43,8 +43,9 @@ private:
         std::array<char, 256> buffer{};
     };
     void DrawEditBox(EditBox& box);
-    // Hands the queued input to the toolkit for one frame.
-    void FeedInput();
+    // Hands the queued input to the toolkit for one frame; typing and key presses wait while
+    // holdTyping.
+    void FeedInput(bool holdTyping);
 
     // Keys, buttons, moves and typed text in the order they came. The toolkit reads key and
     // button state once a frame, so each change waits for a frame of its own: a tap shorter
