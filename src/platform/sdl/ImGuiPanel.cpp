@@ -150,6 +150,9 @@ bool ImGuiPanel::ProcessEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE)
             input_.push_back({Input::Kind::Move, 0, false, -FLT_MAX, -FLT_MAX});
+        // A release that another window took must not leave the board's clicks with the panel.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            heldByPanel_ = {};
         ImGui_ImplSDL2_ProcessEvent(&event);
         return false;
     default:
