@@ -180,6 +180,9 @@ void TEditorForm::EditorDefaults()
     BatteryEnergyText = "100";
     oPnlEditor.visible = PanelVisible;
     platform::SetHostedPanel(&oPnlEditor);
+    // The window manager gives the window a close button, which must not lose an unsaved edit:
+    // it asks the way Quit does.
+    platform::GetApplication().onClose = [this] { oCmdQuitClick(); };
 }
 
 void TEditorForm::EditorStart()
@@ -266,6 +269,7 @@ void TEditorForm::oCmdNextEmptyClick()
 void TEditorForm::oCmdClearClick()
 {
     LevelEditor->ClearLevel();
+    LevelModified = true;
     Refresh("save");
     Refresh("energydrop");
 }
@@ -273,6 +277,7 @@ void TEditorForm::oCmdClearClick()
 void TEditorForm::oCmdBorderClick()
 {
     LevelEditor->AddHelpBorder();
+    LevelModified = true;
     Refresh("save");
     Refresh("energydrop");
 }
@@ -280,12 +285,14 @@ void TEditorForm::oCmdBorderClick()
 void TEditorForm::oCmdFillLevelClick()
 {
     LevelEditor->FillGround(false);
+    LevelModified = true;
     Refresh("save");
 }
 
 void TEditorForm::Button1Click()
 {
     LevelEditor->FillGround(true);
+    LevelModified = true;
     Refresh("save");
 }
 

@@ -349,7 +349,7 @@ TEST_F(EditorPanelTest, NextEmptyFindsTheFirstNumberWithoutAFile)
     EXPECT_EQ(Level().Ground[CellIndex(5, 5)], 255);
 }
 
-TEST_F(EditorPanelTest, LevelWideButtonsLeaveTheLevelUnmodified)
+TEST_F(EditorPanelTest, LevelWideButtonsCountAsEdits)
 {
     struct Case {
         platform::Button TMainForm::*button;
@@ -359,16 +359,70 @@ TEST_F(EditorPanelTest, LevelWideButtonsLeaveTheLevelUnmodified)
                                            {&TMainForm::oCmdBorder, GroundCode::Empty, GroundCode::WallAll},
                                            {&TMainForm::oCmdFillLevel, GroundCode::Empty, GroundCode::Empty},
                                            {&TMainForm::oCmdClear, GroundCode::Void, GroundCode::Void}}) {
+        const std::string what = (Form().*c.button).caption;
+        // As a save leaves it; the level itself goes on from the case before.
+        LevelModified = false;
+        Form().Refresh("save");
         (Form().*c.button).UserClick();
-        EXPECT_EQ(BoardGround(0, 0), c.corner) << (Form().*c.button).caption;
-        EXPECT_EQ(BoardGround(30, 30), c.middle) << (Form().*c.button).caption;
-        EXPECT_FALSE(LevelModified);
-        EXPECT_FALSE(Form().oCmdSave.enabled);
-        EXPECT_EQ(Form().oTxtEnergyDrop.Text(), "10");
+        EXPECT_EQ(BoardGround(0, 0), c.corner) << what;
+        EXPECT_EQ(BoardGround(30, 30), c.middle) << what;
+        EXPECT_TRUE(LevelModified) << what;
+        EXPECT_TRUE(Form().oCmdSave.enabled) << what;
+        EXPECT_EQ(Form().oTxtEnergyDrop.Text(), "10") << what;
     }
+    // The change is no longer dropped without a question.
+    Prompts().clear();
+    w.backend.answers = {MessageResult::Cancel};
     Form().oCmdQuit.UserClick();
-    EXPECT_TRUE(Prompts().empty());
-    EXPECT_TRUE(platform::GetApplication().Closed());
+    EXPECT_EQ(Prompts(), std::vector<std::string>{SavePrompt});
+    EXPECT_FALSE(platform::GetApplication().Closed());
+    Form().oCmdSave.UserClick();
+    EXPECT_EQ(ReadLevel("1").Ground[CellIndex(30, 30)], StoredFromGround(GroundCode::Void));
+}
+
+TEST(EditorCloseButton, TakesTheRoadOfQuit)
+{
+    struct Case {
+        bool modified;
+        MessageResult answer;
+        bool prompted, closed, saved;
+    };
+    for (const Case& c : std::vector<Case>{{false, MessageResult::Cancel, false, true, false},
+                                           {true, MessageResult::Cancel, true, false, false},
+                                           {true, MessageResult::No, true, true, false},
+                                           {true, MessageResult::Yes, true, true, true}}) {
+        TestWorld world{true};
+        world.StartUp();
+        world.Frames(26);
+        if (c.modified)
+            MainForm->oCmdClear.UserClick();
+        world.backend.answers = {c.answer};
+        world.backend.PushClose();
+        world.Step();
+        const std::string what = std::to_string(c.modified) + " " + std::to_string(int(c.answer));
+        EXPECT_EQ(world.backend.messageBoxes.size(), c.prompted ? 1u : 0u) << what;
+        EXPECT_EQ(platform::GetApplication().Closed(), c.closed) << what;
+        EXPECT_EQ(std::filesystem::exists(world.Dir() / "Levels" / "level1.lvl"), c.saved) << what;
+        if (!c.closed) {
+            world.Frames(3);
+            EXPECT_GT(world.backend.presentCount, 0) << what;
+        }
+    }
+}
+
+TEST_F(EditorPanelTest, TheCloseButtonDuringTestPlayAsksForTheEditorsUnsavedEdits)
+{
+    MakeUnsavedEdit();
+    w.backend.answers = {MessageResult::No};
+    Form().oCmdTestPlay.UserClick();
+    w.Frames(30);
+    ASSERT_EQ(Game->State, gsPlay);
+    Prompts().clear();
+    w.backend.answers = {MessageResult::Cancel};
+    w.backend.PushClose();
+    w.Step();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{SavePrompt});
+    EXPECT_FALSE(platform::GetApplication().Closed());
 }
 
 TEST_F(EditorPanelTest, AFailedSaveKeepsTheEditsUnsaved)

@@ -100,7 +100,116 @@ ImGuiPanel::~ImGuiPanel()
     ImGui::DestroyContext();
 }
 
-void ImGuiPanel::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+bool ImGuiPanel::ProcessEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // The toolkit repeats a held key itself.
+        if (event.key.repeat == 0 && event.key.keysym.scancode >= 0 &&
+            event.key.keysym.scancode < static_cast<int>(keys_.size()))
+            input_.push_back({Input::Kind::Key, event.key.keysym.scancode, event.type == SDL_KEYDOWN});
+        return false;
+    case SDL_TEXTINPUT:
+        input_.push_back({Input::Kind::Text, 0, false, 0, 0, event.text.text});
+        return false;
+    case SDL_MOUSEMOTION: {
+        const Input move(Input::Kind::Move, 0, false, static_cast<float>(event.motion.x),
+                         static_cast<float>(event.motion.y));
+        // Only where the mouse was at a change of a button matters: moves in between fold.
+        if (!input_.empty() && input_.back().kind == Input::Kind::Move)
+            input_.back() = move;
+        else
+            input_.push_back(move);
+        return false;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int b = event.button.button == SDL_BUTTON_LEFT     ? 0
+                      : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                      : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
+        if (b < 0)
+            return false;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+        input_.push_back({Input::Kind::Button, b, down, x, y});
+        if (!down) {
+            const bool taken = heldByPanel_[b];
+            heldByPanel_[b] = false;
+            return taken;
+        }
+        // A click beside an open list only closes it.
+        const bool overPanel = event.button.x >= panelLeft_ && event.button.x < panelRight_ &&
+                               event.button.y >= panelTop_ && event.button.y < panelBottom_;
+        const bool listOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+        const bool panelHeld = heldByPanel_[0] || heldByPanel_[1] || heldByPanel_[2];
+        heldByPanel_[b] = overPanel || listOpen || panelHeld;
+        return heldByPanel_[b];
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            input_.push_back({Input::Kind::Move, 0, false, -FLT_MAX, -FLT_MAX});
+        // A release that another window took must not leave the board's clicks with the panel.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            heldByPanel_ = {};
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        return false;
+    default:
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        return false;
+    }
+}
+
+void ImGuiPanel::FeedInput(bool holdTyping)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    // A frame takes the queued input in order until an item that must wait for the next one:
+    // a second change of the same key or button; typing after a key press (the toolkit reads
+    // the typed characters before the keys); and keyboard and button changes never share a
+    // frame, nor does a move follow a button's change, so each click lands where it was made.
+    std::array<bool, 512> keyChanged{};
+    std::array<bool, 3> buttonChanged{};
+    bool keyPressed = false, typed = false, clicked = false;
+    while (!input_.empty()) {
+        Input& in = input_.front();
+        if (in.kind == Input::Kind::Key) {
+            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)))
+                break;
+            keyChanged[in.code] = true;
+            keys_[in.code] = in.down;
+            keyPressed = keyPressed || in.down;
+        } else if (in.kind == Input::Kind::Button) {
+            if (buttonChanged[in.code] || keyPressed || typed)
+                break;
+            buttonChanged[in.code] = true;
+            clicked = true;
+            buttons_[in.code] = in.down;
+            mouseX_ = in.x;
+            mouseY_ = in.y;
+        } else if (in.kind == Input::Kind::Move) {
+            if (clicked)
+                break;
+            mouseX_ = in.x;
+            mouseY_ = in.y;
+        } else {
+            if (keyPressed || clicked || holdTyping)
+                break;
+            typed = true;
+            io.AddInputCharactersUTF8(in.text.c_str());
+        }
+        input_.pop_front();
+    }
+    for (std::size_t k = 0; k < keys_.size(); ++k)
+        io.KeysDown[k] = keys_[k];
+    io.KeyCtrl = keys_[SDL_SCANCODE_LCTRL] || keys_[SDL_SCANCODE_RCTRL];
+    io.KeyShift = keys_[SDL_SCANCODE_LSHIFT] || keys_[SDL_SCANCODE_RSHIFT];
+    io.KeyAlt = keys_[SDL_SCANCODE_LALT] || keys_[SDL_SCANCODE_RALT];
+    io.KeySuper = keys_[SDL_SCANCODE_LGUI] || keys_[SDL_SCANCODE_RGUI];
+    io.MousePos = ImVec2(mouseX_, mouseY_);
+    for (int b = 0; b < 3; ++b)
+        io.MouseDown[b] = buttons_[b];
+}
 
 void ImGuiPanel::DropRenderer()
 {
@@ -147,7 +256,21 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     }
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The keys, buttons and mouse position come from the queue, in place of the state that
+    // the toolkit's SDL backend reads once a frame. A box whose text the program has set takes
+    // it in this frame, after the frame's typing: so the typing waits for the next one.
+    bool programSetText = false;
+    for (const Control* c : panel.controls)
+        if (c->kind == Control::Kind::EditBox) {
+            auto st = edits_.find(static_cast<const EditBox*>(c));
+            programSetText = programSetText || (st != edits_.end() && st->second.synced != static_cast<const EditBox*>(c)->Text());
+        }
+    FeedInput(programSetText);
     ImGui::NewFrame();
+    panelLeft_ = panel.left;
+    panelTop_ = panel.top;
+    panelRight_ = panel.left + panel.width;
+    panelBottom_ = panel.top + panel.height;
 
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(panel.left), static_cast<float>(panel.top)));
     ImGui::SetNextWindowSize(ImVec2(static_cast<float>(panel.width), static_cast<float>(panel.height)));

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cfloat>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +26,10 @@ public:
     ImGuiPanel(const ImGuiPanel&) = delete;
     ImGuiPanel& operator=(const ImGuiPanel&) = delete;
 
-    void ProcessEvent(const SDL_Event& event);
+    // Takes the window's event for the panel's toolkit. True when the event is the panel's alone:
+    // a mouse press that closes an open list or lands on the panel, or comes while a button
+    // pressed there is still held, and the release of such a press. Nothing else should see it.
+    bool ProcessEvent(const SDL_Event& event);
     // One ImGui frame of the panel onto the renderer, after the frame's picture.
     void Draw(const Panel& panel, SDL_Renderer* renderer);
     // The renderer is about to go; the next Draw binds to the new one.
@@ -38,6 +43,31 @@ private:
         std::array<char, 256> buffer{};
     };
     void DrawEditBox(EditBox& box);
+    // Hands the queued input to the toolkit for one frame; typing and key presses wait while
+    // holdTyping.
+    void FeedInput(bool holdTyping);
+
+    // Keys, buttons, moves and typed text in the order they came. The toolkit reads key and
+    // button state once a frame, so each change waits for a frame of its own: a tap shorter
+    // than a frame is still seen pressed for one frame, then released.
+    struct Input {
+        enum class Kind { Key, Button, Move, Text };
+        Input(Kind kind, int code, bool down, float x = 0, float y = 0, std::string text = {})
+            : kind(kind), code(code), down(down), x(x), y(y), text(std::move(text))
+        {
+        }
+        Kind kind;
+        int code;  // scancode or button
+        bool down;
+        float x, y;
+        std::string text;
+    };
+    std::deque<Input> input_;
+    std::array<bool, 512> keys_{};  // as handed to the toolkit, by scancode
+    std::array<bool, 3> buttons_{};
+    float mouseX_ = -FLT_MAX, mouseY_ = -FLT_MAX;  // off the window
+    std::array<bool, 3> heldByPanel_{};  // a press the panel took, until its release
+    int panelLeft_ = 0, panelTop_ = 0, panelRight_ = 0, panelBottom_ = 0;  // where it was last drawn
 
     SDL_Renderer* renderer_ = nullptr;
     std::vector<std::function<void()>> pending_;

@@ -61,6 +61,9 @@ private:
 SdlBackend::SdlBackend()
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's close button is one close request: SDL would follow it with a quit event of
+    // its own, which asks a second time once the editor's save prompt has been cancelled.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
         throw EGameError(std::string("The video system could not start: ") + SDL_GetError());
 }
@@ -256,7 +259,8 @@ bool SdlBackend::PollEvent(Event& out)
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (ImGuiPanel* ui = HostedPanel() && HostedPanel()->visible ? PanelUi() : nullptr)
-            ui->ProcessEvent(e);
+            if (ui->ProcessEvent(e))
+                continue;
         switch (e.type) {
         case SDL_QUIT:
             out = {Event::Type::Close};

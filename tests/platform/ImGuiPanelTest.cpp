@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Panel.h"
+#include "platform/sdl/ImGuiPanel.h"
+#include "platform/SdlTestEvents.h"
+
+using namespace sdltest;
+
+namespace {
+
+// The real panel layer in a dummy-driver window, drawn with the software renderer, with a few
+// controls at the editor's places; every event goes in the way the SDL backend hands it over.
+class ImGuiPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDummyDrivers();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        window = SDL_CreateWindow("panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 792, 573, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ui = std::make_unique<platform::ImGuiPanel>(window);
+
+        for (platform::Control* c : std::initializer_list<platform::Control*>{
+                 &level, &load, &disabledButton, &sprite, &arg1, &arg2, &energy})
+            panel.Add(*c);
+        disabledButton.enabled = false;
+        arg1.enabled = false;
+        level.onChange = [this] { changes.push_back("level " + level.Text()); };
+        energy.onChange = [this] { changes.push_back("energy " + energy.Text()); };
+        arg2.onChange = [this] { changes.push_back("arg2 " + arg2.Text()); };
+        load.onClick = [this] { changes.push_back("load"); };
+        disabledButton.onClick = [this] { changes.push_back("disabled"); };
+        sprite.onChange = [this] { changes.push_back("sprite " + sprite.Text()); };
+        sprite.SetItemIndex(1);
+        Frames(2);
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // One pass of the program's loop: the actions of the frames so far, the events, a frame.
+    bool Send(const SDL_Event& e) { return ui->ProcessEvent(e); }
+    void Frame()
+    {
+        ui->RunPending();
+        ui->Draw(panel, renderer);
+        SDL_RenderPresent(renderer);
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+        ui->RunPending();
+    }
+    // Window coordinates of a point inside a control.
+    int X(const platform::Control& c, int dx = 8) { return panel.left + c.left + dx; }
+    int Y(const platform::Control& c, int dy = 8) { return panel.top + c.top + dy; }
+    // A press and a release between two frames; true when the panel kept both to itself.
+    bool QuickClick(int x, int y)
+    {
+        Send(Motion(x, y));
+        const bool down = Send(Button(x, y, true));
+        const bool up = Send(Button(x, y, false));
+        EXPECT_EQ(down, up);
+        return down && up;
+    }
+    // Clicks at the right end of a box, which puts the caret behind its text.
+    void ClickInto(const platform::EditBox& box)
+    {
+        QuickClick(X(box, box.width - 6), Y(box));
+        Frames(3);
+    }
+    void Type(const std::string& chars)
+    {
+        for (char c : chars)
+            TapCharacter([this](const SDL_Event& e) { Send(e); }, c);
+    }
+    void Tap(SDL_Scancode code) { TapKey([this](const SDL_Event& e) { Send(e); }, code); }
+    void CtrlA()
+    {
+        Send(Key(SDL_SCANCODE_LCTRL, true));
+        Tap(SDL_SCANCODE_A);
+        Send(Key(SDL_SCANCODE_LCTRL, false));
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<platform::ImGuiPanel> ui;
+
+    platform::Panel panel{577, 0, 214, 573};
+    platform::EditBox level{"level", "1", 42, 7, 167, 21, 0};
+    platform::Button load{"load", "Load", 7, 32, 62, 25, 1};
+    platform::Button disabledButton{"off", "Save", 76, 32, 64, 25, 2};
+    platform::ComboBox sprite{"sprite", {"Ignore", "Void", "Diamond", "Mushroom", "KeyRed"}, 51, 123, 159, 21, 5, 16};
+    platform::EditBox arg1{"arg1", "", 66, 187, 143, 21, 6};
+    platform::EditBox arg2{"arg2", "40", 66, 211, 143, 21, 7};
+    platform::EditBox energy{"energy", "10", 100, 270, 109, 21, 9};
+    std::vector<std::string> changes;
+};
+
+}  // namespace
+
+TEST_F(ImGuiPanelTest, QuickTapsAllReachTheBoxInOrder)
+{
+    ClickInto(level);
+    // Every tap below starts and ends between two frames.
+    Type("2345678");
+    for (int i = 0; i < 6; ++i)
+        Tap(SDL_SCANCODE_BACKSPACE);
+    Frames(60);
+    EXPECT_EQ(level.Text(), "12");
+
+    Type("34");
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_DELETE);
+    Frames(30);
+    EXPECT_EQ(level.Text(), "124");
+
+    CtrlA();
+    Type("7");
+    Frames(20);
+    EXPECT_EQ(level.Text(), "7");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front(), "level 12");
+    EXPECT_EQ(changes.back(), "level 7");
+}
+
+TEST_F(ImGuiPanelTest, AProgramSetTextShowsInABoxThatIsNotBeingEdited)
+{
+    energy.SetText("25");
+    changes.clear();
+    Frames(2);
+    ClickInto(energy);
+    Type("0");
+    Frames(10);
+    EXPECT_EQ(energy.Text(), "250");
+    EXPECT_EQ(changes, std::vector<std::string>{"energy 250"});
+}
+
+TEST_F(ImGuiPanelTest, AProgramSetTextReplacesTheTextOfTheBoxBeingEdited)
+{
+    // As the editor's boxes do: the handler rewrites what was typed.
+    energy.onChange = [this] {
+        changes.push_back("energy " + energy.Text());
+        if (energy.Text().size() > 3)
+            energy.SetText("999");
+    };
+    ClickInto(energy);
+    Type("5");
+    Frames(5);
+    EXPECT_EQ(energy.Text(), "105");
+    Type("5");
+    Frames(5);
+    EXPECT_EQ(energy.Text(), "999");
+    // The box goes on from the program's text, not from what the user had typed.
+    Type("1");
+    Frames(5);
+    EXPECT_EQ(energy.Text(), "999");
+    EXPECT_EQ(changes, (std::vector<std::string>{"energy 105", "energy 1055", "energy 999", "energy 9991", "energy 999"}));
+    Tap(SDL_SCANCODE_BACKSPACE);
+    Frames(5);
+    EXPECT_EQ(energy.Text(), "99");
+}
+
+TEST_F(ImGuiPanelTest, AButtonClickRunsItsHandlerOnceBetweenFrames)
+{
+    EXPECT_TRUE(QuickClick(X(load), Y(load)));
+    EXPECT_TRUE(changes.empty()) << "the handler waits for the loop, outside the frame";
+    Frames(3);
+    EXPECT_EQ(changes, std::vector<std::string>{"load"});
+
+    // Held over several frames, released on the button: one click.
+    Send(Motion(X(load), Y(load)));
+    EXPECT_TRUE(Send(Button(X(load), Y(load), true)));
+    Frames(5);
+    EXPECT_TRUE(Send(Button(X(load), Y(load), false)));
+    Frames(3);
+    EXPECT_EQ(changes, (std::vector<std::string>{"load", "load"}));
+}
+
+TEST_F(ImGuiPanelTest, AListChoiceRunsTheChangeHandler)
+{
+    QuickClick(X(sprite), Y(sprite));
+    Frames(3);
+    // The open list hangs below the box, one row per item.
+    const int rowHeight = 17, firstRow = panel.top + sprite.top + sprite.height + 1;
+    EXPECT_TRUE(QuickClick(X(sprite, 20), firstRow + 3 * rowHeight + rowHeight / 2));
+    Frames(3);
+    EXPECT_EQ(sprite.ItemIndex(), 3);
+    EXPECT_EQ(changes, std::vector<std::string>{"sprite Mushroom"});
+
+    // A click beside the open list only closes it: nothing chosen, and the panel keeps the click.
+    QuickClick(X(sprite), Y(sprite));
+    Frames(3);
+    EXPECT_TRUE(QuickClick(200, 300));
+    Frames(3);
+    EXPECT_EQ(sprite.ItemIndex(), 3);
+    EXPECT_EQ(changes.size(), 1u);
+    // Closed, the list lets the next click on the window through.
+    EXPECT_FALSE(QuickClick(200, 300));
+}
+
+TEST_F(ImGuiPanelTest, DisabledControlsIgnoreClicks)
+{
+    EXPECT_TRUE(QuickClick(X(disabledButton), Y(disabledButton)));
+    ClickInto(arg1);
+    Type("12");
+    Frames(10);
+    EXPECT_EQ(arg1.Text(), "");
+    sprite.enabled = false;
+    QuickClick(X(sprite), Y(sprite));
+    Frames(3);
+    // No list opened: a click on the window is not taken.
+    EXPECT_FALSE(QuickClick(200, 300));
+    Frames(3);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ImGuiPanelTest, TabGoesToTheNextEnabledBoxInTabOrder)
+{
+    ClickInto(level);
+    Tap(SDL_SCANCODE_TAB);
+    Frames(3);
+    // The disabled box is passed over; the box reached by Tab has its text selected.
+    Type("3");
+    Frames(5);
+    EXPECT_EQ(arg2.Text(), "3");
+    Tap(SDL_SCANCODE_TAB);
+    Frames(3);
+    Type("4");
+    Frames(5);
+    EXPECT_EQ(energy.Text(), "4");
+    EXPECT_EQ(level.Text(), "1");
+    EXPECT_EQ(arg1.Text(), "");
+}
+
+TEST_F(ImGuiPanelTest, ClicksOutsideThePanelPassWhenNoListIsOpen)
+{
+    EXPECT_FALSE(QuickClick(100, 100));
+    EXPECT_TRUE(QuickClick(panel.left + 100, 400));
+    // A press made on the panel holds the mouse: another button pressed on the window
+    // meanwhile is the panel's too, and so are the releases.
+    Send(Motion(X(load), Y(load)));
+    EXPECT_TRUE(Send(Button(X(load), Y(load), true)));
+    Frames(2);
+    EXPECT_TRUE(Send(Button(100, 100, true, SDL_BUTTON_RIGHT)));
+    EXPECT_TRUE(Send(Button(100, 100, false, SDL_BUTTON_RIGHT)));
+    EXPECT_TRUE(Send(Button(100, 100, false)));
+    Frames(2);
+    EXPECT_TRUE(changes.empty()) << "released beside the button: no click";
+    EXPECT_FALSE(QuickClick(100, 100));
+}
