@@ -43,11 +43,10 @@ void TMainForm::oCmdTestPlayClick()
     if (WindowedPlay == 0) {
         zoDxDraw.fullScreen = true;
         zoDxDraw.waitVBlank = false;
-        // Steering must not stop at the screen's edge.
-        backend.SetRelativeMouse(true);
     }
     zoDxDraw.Initialize();
     Game->GoPlay();
+    UpdatePointerHold();
 }
 
 void ReturnToEditor()
@@ -66,9 +65,9 @@ void ReturnToEditor()
     form.zoDxDraw.Finalize();
     form.zoDxDraw.controlWidth = 576;
     form.zoDxDraw.controlHeight = TMainForm::ClientHeight;
-    backend.SetRelativeMouse(false);
-    backend.SetCursorVisible(true);
     form.zoDxDraw.fullScreen = false;
+    form.UpdatePointerHold();
+    backend.SetCursorVisible(true);
     form.zoDxDraw.waitVBlank = true;
     form.zoDxDraw.Initialize();
     ShowPanel(form, true);
