@@ -8,8 +8,8 @@ mkdir -p "$work/Levels" "$work/Players"
 cp "$root"/Levels/*.lvl "$work/Levels/" 2>/dev/null || true
 
 start_x() {
-  local display=":$1"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local display=":$1" size=${2:-1024x768}
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=$display
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
