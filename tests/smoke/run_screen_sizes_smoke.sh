@@ -12,22 +12,27 @@ root=$2
 source "$(dirname "$0")/xserver.sh"
 fail() { echo "sizes smoke: $*" >&2; exit 1; }
 
-# The largest difference, in grey levels of 255, that the mean of an 8 x 8 block of the board
-# may have from the smoothly scaled frame. Nearest scaling by 1.28 or 1.8 doubles every third or
-# so row and column of the one-pixel checkerboard, which moves block means by up to a sixteenth
-# of the checkerboard's contrast; smooth scaling differs from the reference only by rounding
-# and the filters' edges.
-bound=${SIZES_SMOKE_BOUND:-3}
+# A block of the board is off when its mean is 3 or more grey levels of 255 from that of the
+# 800 x 600 frame scaled smoothly. Nearest scaling by 1.28 or 1.8 doubles every third or so row
+# and column of the one-pixel checkerboard, which moves block means by up to a sixteenth of the
+# checkerboard's contrast (some 60 grey levels over the floor): about a quarter of the blocks are
+# off (27 % measured at 1024 x 768). Even scaling differs from the reference only by rounding and
+# the filters' edges (1 level at most in 95 % of the blocks); the few blocks that are off hold
+# the sprites that move between the runs (diamonds, flag, ball). At most 5 % may be off.
+offLevel=3
+offShare=0.05
 
 # Polls `cmd` every 0.5 s for up to 30 s; fails with the message when it never holds.
 wait_for() {
   local what=$1; shift
   for _ in $(seq 60); do "$@" && return 0; sleep 0.5; done
-  fail "$what"
+  fail "$what${geom:+ (the window is $geom)}"
 }
 shot() { import -window root "$work/$1.png"; }
+geom=""
 window_is() { win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true); [ -n "$win" ] &&
-  [ "$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')" = "$1" ]; }
+  geom=$(xwininfo -id "$win" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}') &&
+  [ "$geom" = "$1" ]; }
 # Is the screen's pixel at (x, y) not white? (The splash starts white.)
 not_white_at() { shot poll; [ "$(convert "$work/poll.png" -format "%[fx:int(255*p{$1,$2}.r)]" info:)" -lt 250 ]; }
 # Is any pixel of this screen rectangle far from black?
@@ -38,14 +43,22 @@ send_key() { win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || t
 key() { wait_for "no window to take the key $1" send_key "$1"; sleep 0.3; }
 running() { kill -0 "$app" 2>/dev/null; }
 
+# A rectangle of the 800 x 600 game (x y w h) on this screen, as a crop geometry: the frame
+# fills the screen's height, centred.
+grect() { local s=$((sh_ * 1000 / 600)) ox=$(((sw_ - sh_ * 4 / 3) / 2))
+  echo "$(($3 * s / 1000))x$(($4 * s / 1000))+$((ox + $1 * s / 1000))+$(($2 * s / 1000))"; }
+
 # One run of the game on a screen of this size: the splash, the menu, a player, level 1 and its
 # in-game menu, saved as ingame_<size>.png; then back in the main menu the mouse's move.
 run_at() {
   local size=$1 w=${1%x*} h=${1#*x}
+  sw_=$w sh_=$h
   # A display number no other X server holds: a busy number would put the game on that server.
   local n
   for _ in $(seq 100); do n=$((400 + RANDOM % 500)); [ -e "/tmp/.X$n-lock" ] || break; done
   start_x "$n" "$size"
+  wait_for "$size: the X server did not start" xdpyinfo -display ":$n" >/dev/null
+  geom=""
   rm -rf "$work/Players" && mkdir -p "$work/Players"
   (cd "$work" && SDL_AUDIODRIVER=no-such-driver SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" 2>"$work/stderr.txt") &
   app=$!
@@ -55,7 +68,8 @@ run_at() {
   [ "$(wc -l < "$work/stderr.txt")" -eq 1 ] || fail "$size: more than one line on stderr: $(cat "$work/stderr.txt")"
 
   # The menus: Esc, "CHOOSE PLAYER", "NEW PLAYER", a name, then "PLAY" and the first level.
-  local items="$((w / 3))x$((h / 3))+$((w / 3))+$((h / 2))"
+  local items
+  items=$(grect 250 220 300 200)
   key Escape
   wait_for "$size: the start menu shows no items" lit "$items"
   key Return; sleep 0.5; key Return; sleep 0.5
@@ -63,7 +77,7 @@ run_at() {
   key Return
   wait_for "$size: no player file" test -f "$work/Players/SIZE.sco"
   sleep 0.5; key Return; sleep 0.5; key Return
-  wait_for "$size: no play view" lit "$((w / 5))x$((h / 8))+$((w * 4 / 5 - w / 5))+0"
+  wait_for "$size: no play view" lit "$(grect 600 0 200 540)"
   sleep 1
   key Escape
   wait_for "$size: no in-game menu" lit "$items"
@@ -101,18 +115,16 @@ check_even() {
   local rw=$((576 * sw / 800 / 8 * 8)) rh=$((224 * sh / 600 / 8 * 8))
   blocks "$work/ingame_$size.png" "${rw}x${rh}+${x0}+${y0}" "$work/blocks_$size.png"
   blocks "$work/ref_$size.png" "${rw}x${rh}+${x0}+${y0}" "$work/blocksref_$size.png"
-  local worst
-  worst=$( (compare -metric PAE "$work/blocks_$size.png" "$work/blocksref_$size.png" null: 2>&1 || true) |
-    sed -n 's/.*(\(.*\)).*/\1/p')
-  worst=$(awk -v p="$worst" 'BEGIN { printf "%.2f", p * 255 }')
-  echo "$size: 8 x 8 block means differ from the smoothly scaled frame by at most $worst of 255"
-  awk -v p="$worst" -v b="$bound" 'BEGIN { exit !(p < b) }' || fail "$size: uneven scaling ($worst >= $bound)"
+  local share
+  share=$(convert "$work/blocks_$size.png" "$work/blocksref_$size.png" -compose difference -composite \
+    -depth 8 -threshold $(((offLevel * 100 + 127) / 255))% -format "%[fx:mean]" info:)
+  echo "$size: $(awk -v s="$share" 'BEGIN { printf "%.1f", s * 100 }') % of the 8 x 8 blocks of the board are off by $offLevel or more grey levels"
+  awk -v s="$share" -v m="$offShare" 'BEGIN { exit !(s <= m) }' || fail "$size: uneven scaling"
 }
 
 run_at 800x600
 run_at 1024x768
 run_at 1920x1080
-cp $work/ingame_*.png /tmp/iss9x/ 2>/dev/null || true
 check_even 1024x768
 check_even 1920x1080
 echo "sizes smoke: passed"
