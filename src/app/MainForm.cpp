@@ -74,6 +74,7 @@ TMainForm::TMainForm()
     app.onKeyDown = [this](int key) { FormKeyDown(static_cast<std::uint16_t>(key)); };
     app.onKeyUp = [this](int key) { FormKeyUp(static_cast<std::uint16_t>(key)); };
     app.onClose = [this] { CloseMainForm(); };
+    app.onActivate = [this](bool) { UpdatePointerHold(); };
     ConnectEditor();
 
     FormCreate();
@@ -87,6 +88,7 @@ TMainForm::~TMainForm()
     app.onKeyDown = nullptr;
     app.onKeyUp = nullptr;
     app.onClose = nullptr;
+    app.onActivate = nullptr;
     app.RemoveTimer(&zoFrameTimer);
     app.RemoveTimer(&zoModeShift);
     app.RemoveTimer(&zoInitTimer);
@@ -170,14 +172,24 @@ void TMainForm::CreateScreenAndGame()
             // rate would only tear and keep the processor busy in an idle menu.
             zoDxDraw.fullScreen = true;
             zoDxDraw.waitVBlank = true;
-            // The ball steers by the mouse's motion alone: the pointer must not stop at the
-            // screen's edge.
-            platform::GetBackend().SetRelativeMouse(true);
         }
         GameClock->Advance();
         Game->GoSplash();
+        UpdatePointerHold();
     }
     RegisterMaster(Game);
+}
+
+void TMainForm::UpdatePointerHold()
+{
+    // The ball steers by the mouse's motion alone: the pointer must not stop at the screen's or
+    // the window's edge while it does.
+    const bool steering = Game && (zoDxDraw.fullScreen || (Game->State == gsPlay && !(Game->Board && Game->Board->Paused)));
+    const bool hold = steering && !EditorActive && App().Active();
+    if (hold == PointerHeld)
+        return;
+    PointerHeld = hold;
+    platform::GetBackend().SetRelativeMouse(hold);
 }
 
 void TMainForm::zoDxDrawInitialize()
@@ -197,6 +209,7 @@ void TMainForm::zoDxDrawResize()
 
 void TMainForm::zoFrameTimerTimer()
 {
+    UpdatePointerHold();
     if (Game->State != LastGameState) {
         zoFrameTimer.SetEnabled(false);
         zoModeShift.SetEnabled(true);

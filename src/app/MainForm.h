@@ -28,6 +28,11 @@ public:
     void zoFrameTimerTimer();
     void zoModeShiftTimer();
     void CloseMainForm() override;
+    // Holds the pointer (relative mouse) while the state steers by motion alone: play, and every
+    // state of a full screen; menus in a window, the editor and a window without the focus give
+    // it back.
+    void UpdatePointerHold() override;
+    bool PointerHeld = false;
 
     // Fills the lists from the pictures and sounds built into the program.
     void LoadEmbeddedAssets();

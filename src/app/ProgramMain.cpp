@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -33,7 +34,9 @@ int ProgramMain()
     std::unique_ptr<platform::SdlBackend> backend;
     try {
         backend = std::make_unique<platform::SdlBackend>();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Without video there is no window for the error box.
+        std::fprintf(stderr, "Quorvin: %s\n", e.what());
         return 1;
     }
     platform::SetBackend(backend.get());

@@ -18,6 +18,8 @@ class Surface;
 }  // namespace platform
 
 constexpr std::int32_t FramesPerSecond = 45;
+// The largest time factor a frame hands to the game: that of a 100 ms frame.
+constexpr double MaxFrameFactor = FramesPerSecond * 100 / 1000.0;
 constexpr std::int32_t HalfBrightGroup = 11001;
 constexpr std::int32_t KeyCodeCount = 256;
 constexpr std::int32_t KeyQueueSize = 100;

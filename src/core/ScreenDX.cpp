@@ -57,7 +57,11 @@ void CScreenDX::BeginFrame()
         // The tick count wraps; the product is a 32-bit one, as the frame timing always was.
         const std::uint32_t elapsed = now - LastFrameTick;
         const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(FramesPerSecond) * elapsed);
-        FrameFactor = product / 1000.0;
+        // A frame after a long gap (focus elsewhere, a hitch of the machine) moves the game by
+        // no more than a 100 ms frame: the ball would otherwise take sub-steps through walls and
+        // the time the player could not act would drain at once. Below 10 frames per second the
+        // game slows down instead.
+        FrameFactor = std::min(product / 1000.0, MaxFrameFactor);
     }
     LastFrameTick = now;
     for (int b = 0; b < 4; ++b)

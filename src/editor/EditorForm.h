@@ -16,6 +16,8 @@ public:
 
     // Ends the program; the main window does it.
     virtual void CloseMainForm() = 0;
+    // Holds or gives back the pointer for the state the window is in; the main window knows how.
+    virtual void UpdatePointerHold() = 0;
 
     // The panel's handlers, the display's mouse, test play.
     void ConnectEditor();

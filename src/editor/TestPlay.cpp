@@ -44,11 +44,10 @@ void TEditorForm::oCmdTestPlayClick()
     if (WindowedPlay == 0) {
         zoDxDraw.fullScreen = true;
         zoDxDraw.waitVBlank = true;
-        // Steering must not stop at the screen's edge.
-        backend.SetRelativeMouse(true);
     }
     zoDxDraw.Initialize();
     Game->GoPlay();
+    UpdatePointerHold();
 }
 
 void ReturnToEditor()
@@ -67,9 +66,9 @@ void ReturnToEditor()
     form.zoDxDraw.Finalize();
     form.zoDxDraw.controlWidth = 576;
     form.zoDxDraw.controlHeight = TEditorForm::ClientHeight;
-    backend.SetRelativeMouse(false);
-    backend.SetCursorVisible(true);
     form.zoDxDraw.fullScreen = false;
+    form.UpdatePointerHold();
+    backend.SetCursorVisible(true);
     form.zoDxDraw.waitVBlank = true;
     form.zoDxDraw.Initialize();
     ShowPanel(form, true);

@@ -26,6 +26,7 @@ void Application::Reset()
     onMouseButton = nullptr;
     onMouseMove = nullptr;
     onClose = nullptr;
+    onActivate = nullptr;
     mouse = Mouse();
     closed_ = false;
     active_ = true;
@@ -67,10 +68,14 @@ void Application::Dispatch(const Event& e)
     case Event::Type::FocusGained:
         active_ = true;
         mouse.SetActive(true);
+        if (onActivate)
+            Guard([&] { onActivate(true); });
         break;
     case Event::Type::FocusLost:
         active_ = false;
         mouse.SetActive(false);
+        if (onActivate)
+            Guard([&] { onActivate(false); });
         break;
     }
 }

@@ -37,6 +37,7 @@ public:
     std::function<void(int button, bool down, int x, int y)> onMouseButton;
     std::function<void(int x, int y)> onMouseMove;
     std::function<void()> onClose;  // the window's close button
+    std::function<void(bool active)> onActivate;  // the window gained or lost the focus
 
     void AddTimer(Timer* timer) { timers_.push_back(timer); }
     void RemoveTimer(Timer* timer);

@@ -26,6 +26,7 @@ private:
     int pendingX_ = 0, pendingY_ = 0;
     bool buttons_[4] = {};
     bool held_[4] = {};     // physical state
+    bool pressedSincePoll_[4] = {};
     bool active_ = true;
 };
 

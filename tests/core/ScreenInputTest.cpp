@@ -49,6 +49,11 @@ TEST_F(ScreenInputTest, FrameFactorIsTheLastFrameInFortyFifthsOfASecond)
         {5000, 5000, 0.0},
         // The tick count wraps at 2^32; the elapsed time is still 32 ms.
         {0xFFFFFFF0u, 0x10u, 1.44},
+        // A longer frame hands the game no more than a 100 ms frame.
+        {5000, 5101, 4.5},
+        {5000, 5520, 4.5},
+        {5000, 11000, 4.5},
+        {0xFFFFFFF0u, 6000, 4.5},
     };
     for (const Case& c : cases) {
         screen->LastFrameTick = c.previous;
@@ -243,13 +248,29 @@ TEST_F(ScreenInputTest, MouseClickIsReportedOnceToTheFirstCaller)
     EXPECT_FALSE(screen->MouseClicked(4));
 }
 
-TEST_F(ScreenInputTest, ClickBetweenTwoPollsIsNotReported)
+TEST_F(ScreenInputTest, TapBetweenTwoPollsCountsAsOnePress)
 {
     screen->BeginFrame();
     mouse.SetButton(2, true);
     mouse.SetButton(2, false);
     screen->BeginFrame();
+    EXPECT_TRUE(screen->MouseClicked(2));
+    // The tap is over: the next poll sees the button up.
+    screen->BeginFrame();
     EXPECT_FALSE(screen->MouseClicked(2));
+    screen->BeginFrame();
+    EXPECT_FALSE(screen->MouseClicked(2));
+}
+
+TEST_F(ScreenInputTest, TapWhileInactiveIsNotReported)
+{
+    screen->BeginFrame();
+    mouse.SetActive(false);
+    mouse.SetButton(0, true);
+    mouse.SetButton(0, false);
+    mouse.SetActive(true);
+    screen->BeginFrame();
+    EXPECT_FALSE(screen->MouseClicked(0));
 }
 
 TEST_F(ScreenInputTest, MouseMotionIsThatOfTheLastPoll)

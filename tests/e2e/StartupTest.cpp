@@ -173,9 +173,10 @@ TEST(Startup, PauseAfterAStateChange)
     EXPECT_TRUE(MainForm->zoFrameTimer.Enabled());
     EXPECT_FALSE(MainForm->zoModeShift.Enabled());
     EXPECT_EQ(w.backend.presentCount, presents + 1);
-    // The first frame after the pause measured the whole gap since the last drawn frame: the
-    // frame that found the change (20 ms) and the pause (500 ms).
-    EXPECT_NEAR(GameScreen->FrameFactor, 45.0 * 520 / 1000, 1e-9);
+    // The first frame after the pause measured the whole gap since the last drawn frame (the
+    // frame that found the change, 20 ms, and the pause, 500 ms), and hands the game no more
+    // than a 100 ms frame of it.
+    EXPECT_DOUBLE_EQ(GameScreen->FrameFactor, 4.5);
     EXPECT_EQ(GameScreen->MouseDeltaX(), 0);
     EXPECT_EQ(GameScreen->MouseDeltaY(), 0);
     w.backend.PushKeyUp(platform::VK_RETURN);

@@ -25,7 +25,7 @@ std::vector<float> MakeSound(const SoundInfo& info)
     else if (n == "magnetimpact") MakeMagnetImpact(track);
     else if (n == "ballfalling") MakeBallFalling(track);
     else if (n == "jippie") MakeJippie(track);
-    else if (n == "energybonus") { MakeEnergyBonus(track); peak = 0.35; }
+    else if (n == "energybonus") { MakeEnergyBonus(track); peak = 0.9; }
     else if (n == "powerup") MakePowerUp(track);
     else if (n == "menuintro") { MakeMenuIntro(track); return synth::FinishAtGain(track, MusicGain, 0, 12); }
     else if (n == "menuloop") { MakeMenuLoop(track); return synth::FinishAtGain(track, MusicGain, 0, 0); }

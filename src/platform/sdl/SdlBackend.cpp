@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/GameError.h"
@@ -40,8 +42,12 @@ public:
             // Every copy of a sound keeps a channel of its own.
             voice = channels_++;
             Mix_AllocateChannels(channels_);
+            soundOn_.push_back(-1);
         }
+        soundOn_[voice] = sound;
+        Mix_Volume(voice, MIX_MAX_VOLUME);
         Mix_PlayChannel(voice, chunks_[sound], looped ? -1 : 0);
+        ShareLoudness(sound);
         return voice;
     }
     void Stop(int voice) override
@@ -52,9 +58,38 @@ public:
     bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
 
 private:
+    // Copies of one sound that sound at once share the loudness of one. Copies started within
+    // one mixing period begin on the same sample and add up exactly, so a sound started every
+    // frame would otherwise grow with the frame rate until it clips.
+    void ShareLoudness(int sound)
+    {
+        int copies = 0;
+        for (int c = 0; c < channels_; ++c)
+            if (soundOn_[c] == sound && Mix_Playing(c))
+                ++copies;
+        const int volume = std::max(1, MIX_MAX_VOLUME / std::max(1, copies));
+        for (int c = 0; c < channels_; ++c)
+            if (soundOn_[c] == sound && Mix_Playing(c))
+                Mix_Volume(c, volume);
+    }
+
     std::vector<Mix_Chunk*> chunks_;
+    std::vector<int> soundOn_;  // the sound each channel last started
     int channels_ = 0;
 };
+
+// Opens SDL's sound output through the audio driver in use; the reason when it cannot.
+std::string OpenAudio()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return SDL_GetError();
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -64,6 +99,9 @@ SdlBackend::SdlBackend()
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The ball steers by the mouse's own counts: motion is not divided by the display's scale,
+    // or it would be weaker on every larger monitor.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
         throw EGameError(std::string("The video system could not start: ") + SDL_GetError());
 }
@@ -156,6 +194,7 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -164,6 +203,10 @@ void SdlBackend::CloseDisplay()
 {
     if (panelUi_)
         panelUi_->DropRenderer();
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = nullptr;
+    scaledFactor_ = 0;
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -185,10 +228,38 @@ void SdlBackend::Present(const Surface& frame)
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
         if (panel->visible && PanelUi())
             panelUi_->Draw(*panel, renderer_);
+    } else if (SDL_Texture* scaled = ScaledFrame()) {
+        // Sharp and even at any monitor size: whole pixels first, then the small rest smoothly.
+        SDL_SetRenderTarget(renderer_, scaled);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaled, nullptr, nullptr);
     } else {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlBackend::ScaledFrame()
+{
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || !SDL_RenderTargetSupported(renderer_))
+        return nullptr;
+    if (outW == textureWidth_ && outH == textureHeight_)
+        return nullptr;
+    // Nearest scaling by an uneven factor doubles some rows and columns and not others, which
+    // shows as bands in fine patterns such as the half-bright overlay.
+    const int factor = std::max(1, std::min(outW / textureWidth_, outH / textureHeight_));
+    if (scaled_ && scaledFactor_ == factor)
+        return scaled_;
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, textureWidth_ * factor,
+                                textureHeight_ * factor);
+    scaledFactor_ = scaled_ ? factor : 0;
+    if (scaled_)
+        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    return scaled_;
 }
 
 void SdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -359,12 +430,14 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
 
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw EGameError(std::string("No sound output: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw EGameError("No sound output: " + why);
+    const std::string why = OpenAudio();
+    if (!why.empty()) {
+        // Sound is an extra: a machine without a sound device plays silent through SDL's
+        // silent output, on which every sound call works and nothing is heard.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!OpenAudio().empty())
+            throw EGameError("No sound output: " + why);
+        std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
     }
     Mix_AllocateChannels(0);
     return std::make_unique<SdlMixer>();

@@ -41,11 +41,16 @@ private:
     // The editor's panel, when the window hosts one: drawn right of the display's picture and
     // fed the window's events. A window without a panel works as before.
     ImGuiPanel* PanelUi();
+    // The frame scaled up by the largest whole multiple that fits the output; nullptr when it
+    // cannot be made or the output shows the frame as it is.
+    SDL_Texture* ScaledFrame();
 
     std::unique_ptr<ImGuiPanel> panelUi_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;
+    int scaledFactor_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     bool fullScreen_ = false;
     bool relative_ = false;
