@@ -15,13 +15,18 @@
     } while (0)
 
 // A working folder of the fuzzer's own under the system's temporary folder, made the current
-// directory for the whole run; each input empties what it uses.
+// directory for the whole run and removed when the run ends; each input empties what it uses.
 inline std::filesystem::path EnterFuzzFolder(const char* name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      (std::string("quorvin-fuzz-") + name + "-" + std::to_string(::getpid()));
+    static std::filesystem::path dir;
+    dir = std::filesystem::temp_directory_path() /
+          (std::string("quorvin-fuzz-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     return dir;
 }
