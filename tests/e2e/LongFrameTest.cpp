@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
-#include "core/MainForm.h"
+#include "app/MainForm.h"
 #include "core/Screen.h"
-#include "frontend/ScoreHandler.h"
+#include "profile/ScoreHandler.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/Level.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
-#include "core/MainForm.h"
-#include "frontend/ScoreHandler.h"
+#include "app/MainForm.h"
+#include "profile/ScoreHandler.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Board.h"
 #include "playfield/Level.h"
