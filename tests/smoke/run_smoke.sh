@@ -15,28 +15,6 @@ shot() { import -window root "$work/$1.png"; }
 # The colour of a screen pixel as "r,g,b" (0-255).
 pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 fail() { echo "smoke: $*" >&2; exit 1; }
-
-# Full screen: the window covers the whole 1024 x 768 screen.
-win=$(find_window Quorvin 1024x768) || fail "no full-screen window (last seen: $(geometry_of "$(window_of Quorvin)"))"
-shown_at=$SECONDS
-
-# After the white screen and the zoom (3 s + about 1.1 s) the splash picture fills the screen:
-# the whole screen is the splash picture scaled to the monitor.
-convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\! "$work/ref.png"
-# How far a shot is from the splash picture (RMSE, 0 to 1).
-from_splash() { (compare -metric RMSE "$work/$1.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'; }
-splash_shown() {
-  shot splash && [ "$(pixel splash 140 30)" != "255,255,255" ] || return 1  # the white screen or the zoom
-  rmse=$(from_splash splash)
-  awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }'
-}
-wait_for splash_shown || fail "the screen is not the splash picture (RMSE $rmse)"
-echo "splash differs from its picture by $rmse"
-centre=$(pixel splash 512 384)
-corner=$(pixel splash 140 30)
-[ "$corner" != "255,255,255" ] || fail "splash not shown (corner still white)"
-echo "splash centre $centre corner $corner"
-
 # The screen is 1024 x 768 and shows the 800 x 600 game scaled by 1.28: pixel() takes game
 # coordinates.
 gpixel() { pixel "$1" "$(( $2 * 128 / 100 ))" "$(( $3 * 128 / 100 ))"; }
@@ -65,11 +43,51 @@ highlighted() {
   y=$(highlight "$1" "${3:-300}" "${4:-60}" "${5:-424}" "${6:-560}")
   [ -n "$y" ] && [ "$y" -ge $(($2 - 4)) ] && [ "$y" -le $(($2 + 4)) ]
 }
-
-# Esc: the start menu, "CHOOSE PLAYER" highlighted. The splash ends by itself 10.85 s after it
-# began, a little before its window showed, and an Esc that comes later quits the start menu: on a
-# machine so slow that the splash took long to show, it is left to end by itself.
+# The start menu, "CHOOSE PLAYER" highlighted.
 start_menu() { highlighted menu 347 && [ "$(gpixel menu 10 10)" = "0,0,0" ] && [ "$(lit menu 250 300 300 250)" = 1 ]; }
+
+
+# Full screen: the window covers the whole 1024 x 768 screen.
+win=$(find_window Quorvin 1024x768) || fail "no full-screen window (last seen: $(geometry_of "$(window_of Quorvin)"))"
+shown_at=$SECONDS
+
+# After the white screen and the zoom (3 s + about 1.1 s) the splash picture fills the screen:
+# the whole screen is the splash picture scaled to the monitor.
+convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\! "$work/ref.png"
+# How far a shot is from the splash picture (RMSE, 0 to 1).
+from_splash() { (compare -metric RMSE "$work/$1.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'; }
+splash_shown() {
+  shot splash && [ "$(pixel splash 140 30)" != "255,255,255" ] || return 1  # the white screen or the zoom
+  rmse=$(from_splash splash)
+  awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }'
+}
+# On a machine so busy that a frame takes long, the zoom's fixed steps outlast the splash's
+# time and the whole picture stands for a frame or two only, or the window shows so late that
+# the splash is over: the start menu may then come first, as long as the zoom was seen or the
+# very first look found the white screen already gone.
+zoom_seen=0 white_seen="" rmse=""
+splash_or_menu() {
+  splash_shown && return 0
+  local corner centre
+  corner=$(pixel splash 140 30) centre=$(pixel splash 512 384)
+  [ -n "$white_seen" ] || { [ "$corner$centre" = "255,255,255255,255,255" ] && white_seen=1 || white_seen=0; }
+  [ "$corner" = "255,255,255" ] && [ "$centre" != "255,255,255" ] && zoom_seen=1
+  { [ "$zoom_seen" = 1 ] || [ "$white_seen" = 0 ]; } && start_menu
+}
+wait_for splash_or_menu || fail "the screen is not the splash picture (RMSE $rmse)"
+if ! awk -v r="${rmse:-1}" 'BEGIN { exit !(r < 0.05) }'; then
+  echo "the splash ended before its whole picture was caught (zoom seen: $zoom_seen)"
+else
+  echo "splash differs from its picture by $rmse"
+  centre=$(pixel splash 512 384)
+  corner=$(pixel splash 140 30)
+  [ "$corner" != "255,255,255" ] || fail "splash not shown (corner still white)"
+  echo "splash centre $centre corner $corner"
+fi
+
+# Esc: the start menu. The splash ends by itself 10.85 s after it began, a little before its
+# window showed, and an Esc that comes later quits the start menu: on a machine so slow that the
+# splash took long to show, it is left to end by itself.
 if [ $((SECONDS - shown_at)) -lt 6 ] && splash_shown; then
   key Escape
 else

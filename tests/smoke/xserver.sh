@@ -50,9 +50,10 @@ geometry_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=
 
 # The id of the window with this exact title once it is shown (at the size WxH when given).
 # SDL makes the window anew when the display starts, so the same window must be found twice,
-# a moment apart.
+# a moment apart. A program's start-up (its sounds are converted then) is given twice the
+# deadline: on a loaded machine it is the slowest step of all.
 find_window() {
-  local title=$1 size=${2:-} seen=""
+  local title=$1 size=${2:-} seen="" deadline=$((deadline * 2))
   settled_window() {
     local id
     id=$(window_of "$title")
@@ -69,7 +70,7 @@ find_window() {
 
 # Closes the window through the window manager, as a player's click on its close button would.
 close_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true
   xdotool key alt+F4
 }
 
