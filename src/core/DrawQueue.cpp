@@ -6,7 +6,7 @@ void CDrawQueue::Insert(std::int32_t layer, CTicker* ticker)
 {
     auto it = layers_.try_emplace(layer).first;
     Layer& l = it->second;
-    ticker->DrawSlot = {&l, l.entries.size()};
+    ticker->DrawSlot = {this, &l, l.entries.size()};
     l.entries.push_back(ticker);
     ++waiting_;
     // A request for a layer below the one being painted is painted next.
@@ -16,9 +16,10 @@ void CDrawQueue::Insert(std::int32_t layer, CTicker* ticker)
 
 void CDrawQueue::Remove(CTicker* ticker)
 {
-    auto* l = static_cast<Layer*>(ticker->DrawSlot.layer);
-    if (!l)
+    // A slot of another queue (a master of an earlier test, say) is not this queue's to touch.
+    if (ticker->DrawSlot.queue != this)
         return;
+    auto* l = static_cast<Layer*>(ticker->DrawSlot.layer);
     l->entries[ticker->DrawSlot.index] = nullptr;
     ticker->DrawSlot = {};
     if (--waiting_ == 0)

@@ -4,10 +4,12 @@
 #include <map>
 #include <vector>
 
+class CDrawQueue;
 class CTicker;
 
 // Where a ticker waits in the draw queue, so that it can leave without a search.
 struct CDrawQueueSlot {
+    const CDrawQueue* queue = nullptr;  // the queue it waits in, if any
     void* layer = nullptr;
     std::size_t index = 0;
 };
