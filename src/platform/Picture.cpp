@@ -37,7 +37,12 @@ constexpr int TileRowPixels = 32;
 // The hot loop of every sprite, glyph and overlay draw: a select rather than a branch, and the
 // vectoriser allowed its full cost model here, so that it runs several pixels a step. A picture is
 // never drawn onto itself, so the two rows never overlap.
-__attribute__((optimize("vect-cost-model=dynamic"))) void KeyedRow(Pixel* __restrict out,
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUORVIN_VECTORISE_FULLY __attribute__((optimize("vect-cost-model=dynamic")))
+#else
+#define QUORVIN_VECTORISE_FULLY
+#endif
+QUORVIN_VECTORISE_FULLY void KeyedRow(Pixel* __restrict out,
                                                                     const Pixel* __restrict in, int w,
                                                                     Pixel key)
 {
