@@ -184,7 +184,8 @@ void TMainForm::UpdatePointerHold()
 {
     // The ball steers by the mouse's motion alone: the pointer must not stop at the screen's or
     // the window's edge while it does.
-    const bool steering = Game && (zoDxDraw.fullScreen || (Game->State == gsPlay && !(Game->Board && Game->Board->Paused)));
+    const bool playing = Game && Game->State == gsPlay && !(Game->Board && Game->Board->Paused);
+    const bool steering = Game && (zoDxDraw.fullScreen || playing);
     const bool hold = steering && !EditorActive && App().Active();
     if (hold == PointerHeld)
         return;
