@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real level editor in a real X server: a level changed through the panel, then the window's
 # close button. It must ask first; Esc (Cancel) keeps the window, asking once only; Return (Yes)
-# saves the level and ends the program.
+# saves the level and ends the program. Every step polls with a generous deadline.
 set -euo pipefail
 exe=$1
 root=$2
@@ -27,23 +27,36 @@ wait_for() {
 prompt_id() { xwininfo -root -tree | awk '/"Quorvin": \(/ && !found {print $1; found = 1}'; }
 prompt_shown() { [ -n "$(prompt_id)" ]; }
 running() { kill -0 "$app" 2>/dev/null; }
+# Alt+F4 through the window manager, as the window's close button does.
+close_request() {
+  timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool key alt+F4
+}
 
-win=$(find_window "Quorvin - LevelEditor") || fail "no editor window"
-
-# The board view shows level 1's floor; "Clear Level" at the panel's bottom left empties it.
+# Whether the board view shows anything lit.
 view_lit() {
-  import -window "$win" "$work/view.png" 2>/dev/null &&
+  # (import waits for ever on a window that has just gone)
+  timeout 10 import -window "$win" "$work/view.png" 2>/dev/null &&
     convert "$work/view.png" -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:
 }
-wait_for '[ "$(view_lit)" = 1 ]' || fail "the board view shows nothing"
+# SDL makes the window anew when the display starts: it is ready once the window of that title
+# has the editor's size and its view shows level 1's floor.
+editor_ready() {
+  win=$(xdotool search --name '^Quorvin - LevelEditor$' 2>/dev/null | tail -n1 || true)
+  [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q 'Width: 792' && [ "$(view_lit)" = 1 ]
+}
+win=""
+wait_for editor_ready || fail "no editor window showing level 1"
+
+# "Clear Level" at the panel's bottom left empties the level.
 xdotool mousemove --window "$win" 620 532 click 1
 wait_for '[ "$(view_lit)" = 0 ]' || fail "Clear Level left the board view lit"
 cmp -s "$root/Levels/level1.lvl" "$work/Levels/level1.lvl" || fail "level 1 changed before saving"
 
-close_window "$win"
+close_request
 wait_for prompt_shown || fail "no save prompt after the close button (running: $(running && echo yes || echo no))"
 prompt=$(prompt_id)
-xdotool windowactivate --sync "$prompt" 2>/dev/null || true
+timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
 xdotool key Escape
 wait_for '! prompt_shown' || fail "the save prompt stayed after Esc"
 # Cancel keeps editing: the window stays, and no second question follows.
@@ -54,10 +67,10 @@ for _ in $(seq 15); do
 done
 xwininfo -id "$win" >/dev/null 2>&1 || fail "the editor window is gone after Cancel"
 
-close_window "$win"
+close_request
 wait_for prompt_shown || fail "no save prompt at the second close"
 prompt=$(prompt_id)
-xdotool windowactivate --sync "$prompt" 2>/dev/null || true
+timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
 xdotool key Return
 wait_for '! running' || fail "the editor still runs after Yes"
 status=0
