@@ -33,10 +33,11 @@ geom=""
 window_is() { win=$(xdotool search --name '^Quorvin$' 2>/dev/null | tail -n1 || true); [ -n "$win" ] &&
   geom=$(xwininfo -id "$win" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}') &&
   [ "$geom" = "$1" ]; }
-# The red of the screen's pixel at (x, y); is it white, or not?
-red_at() { shot poll; convert "$work/poll.png" -format "%[fx:int(255*p{$1,$2}.r)]" info:; }
-white_at() { [ "$(red_at "$1" "$2")" -ge 250 ]; }
-not_white_at() { [ "$(red_at "$1" "$2")" -lt 250 ]; }
+# The splash's picture is dark blue there: neither the white screen before it nor the black
+# window that may come before that (a key sent then would be lost).
+splash_at() { local rb; shot poll
+  rb=$(convert "$work/poll.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.b)]" info:)
+  [ "${rb% *}" -lt 250 ] && [ "${rb#* }" -ge 12 ]; }
 # Is any pixel of this screen rectangle far from black?
 lit() { shot poll; [ "$(convert "$work/poll.png" -crop "$1" -colorspace gray -format "%[fx:maxima>0.25]" info:)" = 1 ]; }
 # SDL makes the window anew when the display starts: the key goes to the window there is now.
@@ -59,15 +60,14 @@ run_at() {
   local n
   for _ in $(seq 100); do n=$((400 + RANDOM % 500)); [ -e "/tmp/.X$n-lock" ] || break; done
   start_x "$n" "$size"
-  poll_or_fail "$size: the X server did not start" xdpyinfo
+  poll_or_fail "$size: the X server did not start" xdpyinfo >/dev/null
   geom=""
   rm -rf "$work/Players" && mkdir -p "$work/Players"
   (cd "$work" && SDL_AUDIODRIVER=no-such-driver SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" 2>"$work/stderr.txt") &
   app=$!
   poll_or_fail "$size: no full-screen window" window_is "$size"
-  # The splash starts white (the window may be black before it), then shows its picture.
-  poll_or_fail "$size: the splash's white screen never showed" white_at $((w / 8)) $((h / 20))
-  poll_or_fail "$size: the splash never showed" not_white_at $((w / 8)) $((h / 20))
+  # Game point (100, 30) of the splash picture, on this screen.
+  poll_or_fail "$size: the splash never showed" splash_at $(((w - h * 4 / 3) / 2 + 100 * h / 600)) $((30 * h / 600))
   grep -q "the game plays without sound" "$work/stderr.txt" || fail "$size: no word of the silent start on stderr"
   [ "$(wc -l < "$work/stderr.txt")" -eq 1 ] || fail "$size: more than one line on stderr: $(cat "$work/stderr.txt")"
 
