@@ -62,6 +62,10 @@ void MakeFolder(const std::uint8_t* data, std::size_t size)
         switch (kind) {
         case 0:
         case 1: {
+            // Only a new file: through a name already taken the write could land in a pipe made
+            // before (or reached by a link), and opening that waits for a reader for ever.
+            if (fs::exists(fs::symlink_status(path, ec)))
+                break;
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(length));
             break;
