@@ -309,7 +309,8 @@ void BM_MenuFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MenuFrame);
 
-// The game's part of an editor frame on the dense level: the clear, the tick, the board drawn.
+// The game's part of an editor frame on the dense level: the clear (around the tiles, as the frame
+// loop does), the tick, the board drawn.
 void BM_EditorFrame(benchmark::State& state)
 {
     World& world = TheWorld();
@@ -328,7 +329,7 @@ void BM_EditorFrame(benchmark::State& state)
     board.Init();
     for (auto _ : state) {
         world.clock.Advance(20);
-        GameScreen->Clear();
+        board.ClearAroundTiles();
         Game->Tick();
         Game->Draw();
         benchmark::ClobberMemory();

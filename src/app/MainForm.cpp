@@ -251,7 +251,12 @@ void TMainForm::zoFrameTimerTimer()
             Game->Board->HandleInput();
         break;
     case gsEditor:
-        GameScreen->Clear();
+        // The tick only animates the editor's sprites: the view and the ground it covers are
+        // those the draw uses.
+        if (Game->Board)
+            Game->Board->ClearAroundTiles();
+        else
+            GameScreen->Clear();
         Game->Tick();
         Game->Draw();
         EditorFrameStep();

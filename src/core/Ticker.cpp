@@ -1,7 +1,6 @@
 #include "core/Ticker.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "core/GameClock.h"
 
@@ -9,10 +8,11 @@ CMasterTicker* RegisteredMaster = nullptr;
 
 namespace {
 
-// Every ticker made by NewTicker, until Kill hands it on to be released.
-std::unordered_map<const CTicker*, std::unique_ptr<CTicker>>& Arena()
+// Every ticker made by NewTicker, until Kill hands it on to be released. Each ticker knows its
+// slot, so a kill takes it out at once, without a look-up; the last one fills the gap.
+std::vector<std::unique_ptr<CTicker>>& Arena()
 {
-    static std::unordered_map<const CTicker*, std::unique_ptr<CTicker>> arena;
+    static std::vector<std::unique_ptr<CTicker>> arena;
     return arena;
 }
 
@@ -32,8 +32,9 @@ void Erase(std::vector<CTicker*>& list, const CTicker* ticker)
 
 void AdoptTicker(std::unique_ptr<CTicker> ticker)
 {
-    const CTicker* key = ticker.get();
-    Arena()[key] = std::move(ticker);
+    auto& arena = Arena();
+    ticker->ArenaSlot = arena.size();
+    arena.push_back(std::move(ticker));
 }
 
 void RegisterMaster(CMasterTicker* master)
@@ -78,12 +79,16 @@ void CTicker::Kill()
 
     // The storage moves on to be released at the next master tick; tickers that are not
     // in the arena (the master itself, a test's local) are owned elsewhere.
-    auto& arena = Arena();
-    auto it = arena.find(this);
-    if (it == arena.end())
+    if (ArenaSlot == NoArenaSlot)
         return;
-    std::unique_ptr<CTicker> storage = std::move(it->second);
-    arena.erase(it);
+    auto& arena = Arena();
+    std::unique_ptr<CTicker> storage = std::move(arena[ArenaSlot]);
+    if (ArenaSlot + 1 != arena.size()) {
+        arena[ArenaSlot] = std::move(arena.back());
+        arena[ArenaSlot]->ArenaSlot = ArenaSlot;
+    }
+    arena.pop_back();
+    ArenaSlot = NoArenaSlot;
     if (RegisteredMaster)
         RegisteredMaster->KilledTickers.push_back(std::move(storage));
     else

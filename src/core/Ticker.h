@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -56,6 +57,9 @@ public:
     std::vector<CMemberList*> Memberships;
     // Its place in the draw queue while it waits there.
     CDrawQueueSlot DrawSlot;
+    // Its place in the ticker arena while the arena owns it; NoArenaSlot otherwise.
+    static constexpr std::size_t NoArenaSlot = static_cast<std::size_t>(-1);
+    std::size_t ArenaSlot = NoArenaSlot;
 
 protected:
     // End-of-life work, run by Kill once the ticker is unlinked. An override does its own

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/GameError.h"
@@ -65,21 +66,27 @@ void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
     int sx = s.left + (c.left - d.left);
     int sy = s.top + (c.top - d.top);
     int w = c.Width();
+    // The row pointers are stepped here: the stores of a row could otherwise alias the surfaces'
+    // own fields, which the compiler would then load again for every row.
+    const int rows = c.Height();
+    const std::ptrdiff_t inStride = pixels_.Width(), outStride = dst.Width();
+    const Pixel* in = pixels_.Row(sy) + sx;
+    Pixel* out = dst.Row(c.top) + c.left;
     if (!transparent_ && w == TileRowPixels) {
         // The board's tiles, hundreds a frame: a copy of known size becomes a few wide moves
         // instead of a library call per row.
-        for (int row = 0; row < c.Height(); ++row)
-            std::memcpy(dst.Row(c.top + row) + c.left, pixels_.Row(sy + row) + sx, TileRowPixels * sizeof(Pixel));
+        for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
+            std::memcpy(out, in, TileRowPixels * sizeof(Pixel));
         return;
     }
-    for (int row = 0; row < c.Height(); ++row) {
-        const Pixel* in = pixels_.Row(sy + row) + sx;
-        Pixel* out = dst.Row(c.top + row) + c.left;
-        if (!transparent_)
+    const Pixel key = colourKey_;
+    if (!transparent_) {
+        for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
             std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Pixel));
-        else
-            KeyedRow(out, in, w, colourKey_);
+        return;
     }
+    for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
+        KeyedRow(out, in, w, key);
 }
 
 void Picture::Draw(Surface& dst, int x, int y, int pattern) const

@@ -81,22 +81,13 @@ bool TileCovers(const CBoard& board, const TileRange& range, const platform::Pic
     return x <= x0 && y <= y0 && x + w >= x1 && y + h >= y1;
 }
 
-// Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces,
-// leaving out the cells that the tiles drawn next cover whole: the same pixels reach the screen.
-void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std::int32_t sx, std::int32_t sy,
-                         std::int32_t w, std::int32_t h, platform::Surface& dst)
+// Calls fill(x0, x1, y0, y1) for the parts of [0, w) x [0, h) of the screen that the tiles drawn
+// next do not cover whole, in runs along each row of cells.
+template <class Fill>
+void ForEachUncoveredRun(const CBoard& board, std::int32_t w, std::int32_t h, Fill fill)
 {
-    w = std::min({w, src.Width() - sx, dst.Width()});
-    h = std::min({h, src.Height() - sy, dst.Height()});
-    if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
-        return;
     const TileRange range(board);
     const platform::Picture* tiles = GameScreen ? GameScreen->TilePicture : nullptr;
-    auto copy = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
-        for (std::int32_t y = y0; y < y1; ++y)
-            std::memcpy(dst.Row(y) + x0, src.Row(sy + y) + sx + x0,
-                        static_cast<std::size_t>(x1 - x0) * sizeof(platform::Pixel));
-    };
     // Cell edges on the screen fall at col * 32 - ViewLeft, which may be negative.
     auto floorDiv = [](std::int32_t a) { return a >= 0 ? a / 32 : -((31 - a) / 32); };
     const std::int32_t firstCol = floorDiv(board.ViewLeft), firstRow = floorDiv(board.ViewTop);
@@ -119,13 +110,29 @@ void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std:
             if (!covered && runStart < 0)
                 runStart = x0;
             if (covered && runStart >= 0) {
-                copy(runStart, x0, y0, y1);
+                fill(runStart, x0, y0, y1);
                 runStart = -1;
             }
         }
         if (runStart >= 0)
-            copy(runStart, w, y0, y1);
+            fill(runStart, w, y0, y1);
     }
+}
+
+// Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces,
+// leaving out the cells that the tiles drawn next cover whole: the same pixels reach the screen.
+void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std::int32_t sx, std::int32_t sy,
+                         std::int32_t w, std::int32_t h, platform::Surface& dst)
+{
+    w = std::min({w, src.Width() - sx, dst.Width()});
+    h = std::min({h, src.Height() - sy, dst.Height()});
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
+        return;
+    ForEachUncoveredRun(board, w, h, [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        for (std::int32_t y = y0; y < y1; ++y)
+            std::memcpy(dst.Row(y) + x0, src.Row(sy + y) + sx + x0,
+                        static_cast<std::size_t>(x1 - x0) * sizeof(platform::Pixel));
+    });
 }
 
 }  // namespace
@@ -337,6 +344,22 @@ void CBoard::DrawBackground()
     const std::int32_t sx = (ViewLeft / 2) % BackWidth;
     const std::int32_t sy = (ViewTop / 2) % BackHeight;
     CopyStarsUnderTiles(*this, *Background, sx, sy, ViewWidth, ViewHeight, *back);
+}
+
+void CBoard::ClearAroundTiles()
+{
+    platform::Surface* back = GameScreen ? GameScreen->BackSurface() : nullptr;
+    if (!back)
+        return;
+    // Only the editor draws its tiles over a plain black clear; elsewhere the whole surface goes.
+    if (!Game || Game->State != gsEditor || !LevelLoaded) {
+        back->Fill(0);
+        return;
+    }
+    ForEachUncoveredRun(*this, back->Width(), back->Height(),
+                        [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+                            back->FillRect({x0, y0, x1, y1}, 0);
+                        });
 }
 
 void CBoard::DrawBall()

@@ -56,6 +56,9 @@ public:
     void PrepareBackground();
     void DrawBackground();
     void DrawTiles();
+    // The editor frame's clear: black wherever the tiles drawn next do not cover the back surface
+    // whole, so the frame comes out as after a full clear. Outside the editor it clears it all.
+    void ClearAroundTiles();
 
     // Keyboard, in-game menus and restart (BoardMenus.cpp).
     void HandleInput();

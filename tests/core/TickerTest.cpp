@@ -308,6 +308,29 @@ TEST_F(TickerTest, KilledTickerStaysReadableUntilTheNextTickReleasesIt)
     EXPECT_TRUE(master->KilledTickers.empty());
 }
 
+TEST_F(TickerTest, KillsInAnyOrderReleaseExactlyTheKilledOnes)
+{
+    // The first, a middle one, the last, and the one that took a killed one's place.
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 6; ++i)
+        probes.push_back(NewTicker<Probe>("p" + std::to_string(i)));
+    for (int i : {0, 3, 5, 2})
+        probes[static_cast<std::size_t>(i)]->Kill();
+    probes[3]->Kill();  // a second kill changes nothing
+    Log.clear();
+    master->Tick();
+    std::sort(Log.begin(), Log.end());
+    EXPECT_EQ(Log, (std::vector<std::string>{"free p0", "free p2", "free p3", "free p5"}));
+
+    // The survivors are still owned: killed later, they are released then.
+    for (int i : {4, 1})
+        probes[static_cast<std::size_t>(i)]->Kill();
+    Log.clear();
+    master->Tick();
+    std::sort(Log.begin(), Log.end());
+    EXPECT_EQ(Log, (std::vector<std::string>{"free p1", "free p4"}));
+}
+
 TEST_F(TickerTest, TickerKilledBeforeAnyMasterIsReleasedByTheFirstMasterTick)
 {
     ResetTickerUnitForTests();
