@@ -338,16 +338,16 @@ void BM_EditorFrame(benchmark::State& state)
 }
 BENCHMARK(BM_EditorFrame);
 
-// A splash frame with the picture whole: the white fill, the tick, the picture drawn.
-void BM_SplashFrame(benchmark::State& state)
+// A splash frame (the white fill, the tick, the picture drawn) in a given phase and zoom.
+void RunSplashFrames(benchmark::State& state, int phase, int zoomPercent)
 {
     World& world = TheWorld();
     Game->GoSplash();
     CSplashScreen& splash = *Game->Splash;
     splash.ZoomStartAt = 0;
     splash.EndAt = 0;
-    splash.Phase = 2;
-    splash.ZoomPercent = 100;
+    splash.Phase = phase;
+    splash.ZoomPercent = zoomPercent;
     for (auto _ : state) {
         world.clock.Advance(20);
         GameScreen->Fill(255, 255, 255);
@@ -357,27 +357,13 @@ void BM_SplashFrame(benchmark::State& state)
     }
     ReportCopies(state);
 }
+
+// The picture whole.
+void BM_SplashFrame(benchmark::State& state) { RunSplashFrames(state, 2, 100); }
 BENCHMARK(BM_SplashFrame);
 
-// The same splash frame while the picture zooms, stretched to 98 percent.
-void BM_SplashZoomFrame(benchmark::State& state)
-{
-    World& world = TheWorld();
-    Game->GoSplash();
-    CSplashScreen& splash = *Game->Splash;
-    splash.ZoomStartAt = 0;
-    splash.EndAt = 0;
-    splash.Phase = 0;
-    splash.ZoomPercent = 98;
-    for (auto _ : state) {
-        world.clock.Advance(20);
-        GameScreen->Fill(255, 255, 255);
-        Game->Tick();
-        Game->Draw();
-        benchmark::ClobberMemory();
-    }
-    ReportCopies(state);
-}
+// The picture while it zooms, stretched to 98 percent.
+void BM_SplashZoomFrame(benchmark::State& state) { RunSplashFrames(state, 0, 98); }
 BENCHMARK(BM_SplashZoomFrame);
 
 }  // namespace
