@@ -108,6 +108,11 @@ CLevel SpriteFieldLevel(int sprites)
 
 constexpr int DenseLevelNumber = 1, CrowdLevelNumber = 2, Field3500LevelNumber = 3, Field1750LevelNumber = 4;
 
+// Shipped levels are copied in after the bench's own: shipped level n is played as number
+// ShippedLevelBase + n.
+constexpr int ShippedLevelBase = 100;
+constexpr int ShippedLevels[] = {1, 13, 14, 15};
+
 // The processor seconds of one plain copy of an 800 x 600 16-bit frame on this machine now: the
 // median of many short runs, taken once per run of the benchmarks.
 double FrameCopySeconds()
@@ -156,6 +161,10 @@ struct World {
         CrowdLevel().SaveToFile(dir / "Levels" / "level2.lvl");
         SpriteFieldLevel(3500).SaveToFile(dir / "Levels" / "level3.lvl");
         SpriteFieldLevel(1750).SaveToFile(dir / "Levels" / "level4.lvl");
+        for (int n : ShippedLevels)
+            std::filesystem::copy_file(std::filesystem::path(QUORVIN_SOURCE_DIR) / "Levels" /
+                                           ("level" + std::to_string(n) + ".lvl"),
+                                       dir / "Levels" / ("level" + std::to_string(ShippedLevelBase + n) + ".lvl"));
 
         platform::SetClock(&clock);
         platform::SetBackend(&backend);
@@ -257,6 +266,32 @@ BENCHMARK(BM_PlayFrameDenseWholeHud);
 void BM_PlayFrame300Sprites(benchmark::State& state) { PlayFrame(state, CrowdLevelNumber, false); }
 BENCHMARK(BM_PlayFrame300Sprites);
 
+// A play frame of a shipped level (the argument is its number), the ball held still on its
+// start so that every frame sees the same board.
+void BM_PlayFrameShipped(benchmark::State& state)
+{
+    World& world = TheWorld();
+    Play(ShippedLevelBase + static_cast<int>(state.range(0)));
+    CBoard& board = *Game->Board;
+    CBall& ball = *board.Ball;
+    const double startX = ball.X, startY = ball.Y;
+    for (auto _ : state) {
+        world.clock.Advance(20);
+        ball.X = startX;
+        ball.Y = startY;
+        ball.Speed = 0;
+        ball.Energy = 1000;
+        Game->Tick();
+        Game->Draw();
+        DrawHUD(*GameScreen);
+        benchmark::ClobberMemory();
+    }
+    state.counters["children"] = static_cast<double>(board.Children.size());
+    state.counters["paused"] = board.Paused ? 1 : 0;
+    ReportCopies(state);
+}
+BENCHMARK(BM_PlayFrameShipped)->Arg(1)->Arg(13)->Arg(14)->Arg(15);
+
 // The board loads its level file again (read, grid, sprites), the sprites of the load before
 // ending with it; their storage is released after each load, as the game's next tick does.
 void LevelLoad(benchmark::State& state, int level)
@@ -310,10 +345,17 @@ void BM_MenuFrame(benchmark::State& state)
 BENCHMARK(BM_MenuFrame);
 
 // The game's part of an editor frame on the dense level: the clear (around the tiles, as the frame
-// loop does), the tick, the board drawn.
-void BM_EditorFrame(benchmark::State& state)
+// loop does), the tick, the board drawn, the editor's step. The editor draws into its display
+// control of 576 x 573 beside the panel; wholeScreen draws into the 800 x 600 surface of full
+// screen instead, as this benchmark did at first.
+void EditorFrame(benchmark::State& state, bool wholeScreen)
 {
     World& world = TheWorld();
+    platform::Display& display = MainForm->zoDxDraw;
+    display.fullScreen = wholeScreen;
+    display.controlWidth = 576;
+    display.controlHeight = TMainForm::ClientHeight;
+    display.Initialize();
     Game->GoEditor();
     CBoard& board = *Game->Board;
     LevelEditor->Level.LoadFromFile(world.dir / "Levels" / "level1.lvl");
@@ -332,11 +374,20 @@ void BM_EditorFrame(benchmark::State& state)
         board.ClearAroundTiles();
         Game->Tick();
         Game->Draw();
+        MainForm->EditorFrameStep();
         benchmark::ClobberMemory();
     }
+    state.counters["width"] = GameScreen->BackSurface()->Width();
     ReportCopies(state);
+    display.fullScreen = true;
+    display.controlWidth = platform::Display::ScreenWidth;
+    display.controlHeight = platform::Display::ScreenHeight;
+    display.Initialize();
 }
+void BM_EditorFrame(benchmark::State& state) { EditorFrame(state, false); }
 BENCHMARK(BM_EditorFrame);
+void BM_EditorFrameWholeScreen(benchmark::State& state) { EditorFrame(state, true); }
+BENCHMARK(BM_EditorFrameWholeScreen);
 
 // A splash frame (the white fill, the tick, the picture drawn) in a given phase and zoom.
 void RunSplashFrames(benchmark::State& state, int phase, int zoomPercent)
