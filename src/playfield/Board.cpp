@@ -81,10 +81,10 @@ bool TileCovers(const CBoard& board, const TileRange& range, const platform::Pic
     return x <= x0 && y <= y0 && x + w >= x1 && y + h >= y1;
 }
 
-// Calls fill(x0, x1, y0, y1) for the parts of [0, w) x [0, h) of the screen that the tiles drawn
-// next do not cover whole, in runs along each row of cells.
-template <class Fill>
-void ForEachUncoveredRun(const CBoard& board, std::int32_t w, std::int32_t h, Fill fill)
+// Calls run(x0, x1, y0, y1, covered) for [0, w) x [0, h) of the screen cut into runs along each
+// row of cells, each run wholly covered by the tiles drawn next or wholly not.
+template <class Run>
+void ForEachRun(const CBoard& board, std::int32_t w, std::int32_t h, Run run)
 {
     const TileRange range(board);
     const platform::Picture* tiles = GameScreen ? GameScreen->TilePicture : nullptr;
@@ -98,7 +98,8 @@ void ForEachUncoveredRun(const CBoard& board, std::int32_t w, std::int32_t h, Fi
             break;
         if (y1 <= y0)
             continue;
-        std::int32_t runStart = -1;
+        std::int32_t runStart = 0;
+        bool runCovered = false;
         for (std::int32_t col = firstCol;; ++col) {
             const std::int32_t x0 = std::max(0, col * 32 - board.ViewLeft);
             const std::int32_t x1 = std::min(w, col * 32 + 32 - board.ViewLeft);
@@ -107,15 +108,48 @@ void ForEachUncoveredRun(const CBoard& board, std::int32_t w, std::int32_t h, Fi
             if (x1 <= x0)
                 continue;
             const bool covered = TileCovers(board, range, tiles, col, row, x0, y0, x1, y1);
-            if (!covered && runStart < 0)
+            if (covered != runCovered && x0 > runStart) {
+                run(runStart, x0, y0, y1, runCovered);
                 runStart = x0;
-            if (covered && runStart >= 0) {
-                fill(runStart, x0, y0, y1);
-                runStart = -1;
             }
+            runCovered = covered;
         }
-        if (runStart >= 0)
-            fill(runStart, w, y0, y1);
+        if (w > runStart)
+            run(runStart, w, y0, y1, runCovered);
+    }
+}
+
+// Calls fill(x0, x1, y0, y1) for the parts of [0, w) x [0, h) of the screen that the tiles drawn
+// next do not cover whole.
+template <class Fill>
+void ForEachUncoveredRun(const CBoard& board, std::int32_t w, std::int32_t h, Fill fill)
+{
+    ForEachRun(board, w, h, [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1, bool covered) {
+        if (!covered)
+            fill(x0, x1, y0, y1);
+    });
+}
+
+// Calls draw(pattern, x, y, w, h) for every tile part that DrawTiles draws.
+template <class Draw>
+void ForEachTile(const CBoard& board, Draw draw)
+{
+    const TileRange range(board);
+    for (std::int32_t row = range.r0; row <= range.rEnd; ++row) {
+        if (row < 0 || row >= LevelSize)
+            continue;
+        const std::int32_t h = range.Height(row);
+        for (std::int32_t col = range.c0; col <= range.cEnd; ++col) {
+            if (col < 0 || col >= LevelSize)
+                continue;
+            const GroundCode code = board.Ground[CellIndex(col, row)];
+            if (code == GroundCode::Void)
+                continue;
+            const std::int32_t w = range.Width(col);
+            if (w <= 0 || h <= 0)
+                continue;
+            draw(static_cast<std::int32_t>(code) - 1, col * 32 - board.ViewLeft, row * 32 - board.ViewTop, w, h);
+        }
     }
 }
 
@@ -136,6 +170,64 @@ void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std:
 }
 
 }  // namespace
+
+// What the editor's tiles were last drawn from, the pixels they came to, and the runs of the
+// screen they cover whole or not. The editor shows one view for many frames; while it holds, a
+// frame copies the kept pixels instead of drawing hundreds of tiles, and neither the clear nor the
+// copy walks the cells again.
+struct CKeptTiles {
+    struct Run {
+        std::int32_t x0, x1, y0, y1;
+        bool covered;
+    };
+    platform::Surface Pixels;
+    std::vector<Run> Runs;
+    const platform::Picture* Tiles = nullptr;
+    std::int32_t ViewLeft = 0, ViewTop = 0, ViewWidth = 0, ViewHeight = 0;
+    std::int16_t TilesAcross = 0, TilesDown = 0;
+    std::array<GroundCode, LevelCells> Ground{};
+    bool Drawn = false;
+
+    // Kept pixels stand for DrawTiles only while every tile drawn fills its cell with opaque
+    // pixels: then what it draws is exactly the cells it covers whole.
+    static bool CanKeep(const platform::Picture* tiles)
+    {
+        return tiles && !tiles->Transparent() && tiles->PatternWidth() >= 32 && tiles->PatternHeight() >= 32;
+    }
+
+    bool Holds(const CBoard& board, const platform::Picture* tiles, const platform::Surface& back) const
+    {
+        return Drawn && Tiles == tiles && ViewLeft == board.ViewLeft && ViewTop == board.ViewTop &&
+               ViewWidth == board.ViewWidth && ViewHeight == board.ViewHeight &&
+               TilesAcross == board.TilesAcross && TilesDown == board.TilesDown &&
+               Pixels.Width() == back.Width() && Pixels.Height() == back.Height() &&
+               std::memcmp(Ground.data(), board.Ground.data(), sizeof Ground) == 0;
+    }
+
+    void Refresh(const CBoard& board, const platform::Picture* tiles, const platform::Surface& back)
+    {
+        if (Holds(board, tiles, back))
+            return;
+        Pixels.Resize(back.Width(), back.Height());
+        ForEachTile(board, [&](std::int32_t pattern, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+            tiles->DrawPart(Pixels, x, y, {0, 0, w, h}, pattern);
+        });
+        Runs.clear();
+        ForEachRun(board, back.Width(), back.Height(),
+                   [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1, bool covered) {
+                       Runs.push_back({x0, x1, y0, y1, covered});
+                   });
+        Tiles = tiles;
+        ViewLeft = board.ViewLeft;
+        ViewTop = board.ViewTop;
+        ViewWidth = board.ViewWidth;
+        ViewHeight = board.ViewHeight;
+        TilesAcross = board.TilesAcross;
+        TilesDown = board.TilesDown;
+        Ground = board.Ground;
+        Drawn = true;
+    }
+};
 
 CBoard::CBoard() : Background(std::make_unique<platform::Surface>(BackgroundWidth, BackgroundHeight))
 {
@@ -201,23 +293,28 @@ void CBoard::DrawTiles()
 {
     if (!GameScreen)
         return;
-    const TileRange range(*this);
-    for (std::int32_t row = range.r0; row <= range.rEnd; ++row) {
-        if (row < 0 || row >= LevelSize)
+    ForEachTile(*this, [](std::int32_t pattern, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+        GameScreen->DrawTilePart(pattern, x, y, w, h);
+    });
+}
+
+void CBoard::DrawKeptTiles()
+{
+    platform::Surface* back = GameScreen ? GameScreen->BackSurface() : nullptr;
+    const platform::Picture* tiles = GameScreen ? GameScreen->TilePicture : nullptr;
+    if (!back || !CKeptTiles::CanKeep(tiles) || !Game || Game->State != gsEditor) {
+        DrawTiles();
+        return;
+    }
+    if (!KeptTiles)
+        KeptTiles = std::make_unique<CKeptTiles>();
+    KeptTiles->Refresh(*this, tiles, *back);
+    for (const CKeptTiles::Run& run : KeptTiles->Runs) {
+        if (!run.covered)
             continue;
-        const std::int32_t h = range.Height(row);
-        for (std::int32_t col = range.c0; col <= range.cEnd; ++col) {
-            if (col < 0 || col >= LevelSize)
-                continue;
-            const GroundCode code = Ground[CellIndex(col, row)];
-            if (code == GroundCode::Void)
-                continue;
-            const std::int32_t w = range.Width(col);
-            if (w <= 0 || h <= 0)
-                continue;
-            GameScreen->DrawTilePart(static_cast<std::int32_t>(code) - 1, col * 32 - ViewLeft, row * 32 - ViewTop,
-                                     w, h);
-        }
+        for (std::int32_t y = run.y0; y < run.y1; ++y)
+            std::memcpy(back->Row(y) + run.x0, KeptTiles->Pixels.Row(y) + run.x0,
+                        static_cast<std::size_t>(run.x1 - run.x0) * sizeof(platform::Pixel));
     }
 }
 
@@ -324,7 +421,7 @@ void CBoard::Draw()
             DrawBall();
         DrawTiles();
     } else if (Game->State == gsEditor && LevelLoaded) {
-        DrawTiles();
+        DrawKeptTiles();
     }
 }
 
@@ -354,6 +451,16 @@ void CBoard::ClearAroundTiles()
     // Only the editor draws its tiles over a plain black clear; elsewhere the whole surface goes.
     if (!Game || Game->State != gsEditor || !LevelLoaded) {
         back->Fill(0);
+        return;
+    }
+    const platform::Picture* tiles = GameScreen->TilePicture;
+    if (CKeptTiles::CanKeep(tiles)) {
+        if (!KeptTiles)
+            KeptTiles = std::make_unique<CKeptTiles>();
+        KeptTiles->Refresh(*this, tiles, *back);
+        for (const CKeptTiles::Run& run : KeptTiles->Runs)
+            if (!run.covered)
+                back->FillRect({run.x0, run.y0, run.x1, run.y1}, 0);
         return;
     }
     ForEachUncoveredRun(*this, back->Width(), back->Height(),

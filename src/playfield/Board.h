@@ -14,6 +14,7 @@ class Surface;
 
 class CBall;
 class CDegrade;
+struct CKeptTiles;
 class CMenuHandler;
 
 constexpr std::int32_t BoardSize = LevelSize * 32;  // pixels per side of the board
@@ -56,6 +57,9 @@ public:
     void PrepareBackground();
     void DrawBackground();
     void DrawTiles();
+    // The editor's DrawTiles: the same pixels, copied from the tiles drawn at an earlier frame
+    // while the view, the ground and the tile picture are unchanged.
+    void DrawKeptTiles();
     // The editor frame's clear: black wherever the tiles drawn next do not cover the back surface
     // whole, so the frame comes out as after a full clear. Outside the editor it clears it all.
     void ClearAroundTiles();
@@ -120,6 +124,9 @@ public:
 
     // The crumbles this board started; they end with it.
     std::vector<CDegrade*> Crumbles;
+
+private:
+    std::unique_ptr<CKeptTiles> KeptTiles;  // made at the first editor frame
 
 protected:
     void OnKill() override;

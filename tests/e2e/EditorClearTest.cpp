@@ -1,6 +1,9 @@
-// The editor frame clears only what its tiles leave open: every frame must come out exactly as
-// after a full clear, whatever the previous frame left on the back surface.
+// The editor frame clears only what its tiles leave open, and copies its tiles from the ones drawn
+// at an earlier frame while nothing they are drawn from changes: every frame must come out exactly
+// as after a full clear and a draw of every tile, whatever the previous frame left on the back
+// surface.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,8 @@
 #include "core/Game.h"
 #include "core/GameClock.h"
 #include "core/Screen.h"
+#include "app/MainForm.h"
+#include "platform/Display.h"
 #include "editor/LevelEditor.h"
 #include "platform/Random.h"
 #include "platform/Surface.h"
@@ -82,6 +87,14 @@ protected:
         return pixels;
     }
 
+    static std::vector<platform::Pixel> Pixels(const platform::Surface& back)
+    {
+        std::vector<platform::Pixel> pixels;
+        for (int y = 0; y < back.Height(); ++y)
+            pixels.insert(pixels.end(), back.Row(y), back.Row(y) + back.Width());
+        return pixels;
+    }
+
     TestWorld world;
 };
 
@@ -107,6 +120,74 @@ TEST_F(EditorClearTest, SameFrameAsAFullClear)
         for (std::size_t i = 0; i < full.size(); ++i)
             differing += full[i] != around[i];
         EXPECT_EQ(differing, 0u) << "view " << where;
+    }
+}
+
+// Ground only, so that a frame is its clear and its tiles: frame after frame, with a change
+// before each, the editor's frame must equal a full clear and every tile drawn anew.
+TEST_F(EditorClearTest, KeptTilesFollowEveryChange)
+{
+    CLevel level;
+    for (int row = 0; row < LevelSize; ++row)
+        for (int col = 0; col < LevelSize; ++col)
+            level.Ground[CellIndex(col, row)] = StoredFromGround(static_cast<GroundCode>((col * 5 + row * 11) % 28));
+    ShowInEditor(level, 40, 70, true);
+    CBoard& board = *Game->Board;
+    platform::Display& display = MainForm->zoDxDraw;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    auto ground = [&](int col, int row, GroundCode code) { board.Ground[CellIndex(col, row)] = code; };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"nothing changed", [] {}},
+        {"a tile painted in view", [&] { ground(3, 4, static_cast<GroundCode>(5)); }},
+        {"a tile painted void", [&] { ground(4, 4, GroundCode::Void); }},
+        {"a tile painted out of view", [&] { ground(60, 60, static_cast<GroundCode>(7)); }},
+        {"scrolled right by 8", [&] { board.ViewLeft += 8; }},
+        {"scrolled to a cell edge", [&] { board.ViewLeft = 64; board.ViewTop = 96; }},
+        {"scrolled before the board", [&] { board.ViewLeft = -8; board.ViewTop = -8; }},
+        {"scrolled to the far corner", [&] { board.ViewLeft = 1600; board.ViewTop = 1600; }},
+        {"fewer tiles across", [&] { board.TilesAcross = 10; }},
+        {"the display made larger", [&] {
+             display.fullScreen = true;
+             display.controlWidth = platform::Display::ScreenWidth;
+             display.controlHeight = platform::Display::ScreenHeight;
+             display.Initialize();
+         }},
+        {"back to the editor's display", [&] {
+             display.fullScreen = false;
+             display.controlWidth = 576;
+             display.controlHeight = TMainForm::ClientHeight;
+             display.Initialize();
+         }},
+        {"another opaque tile picture", [] { GameScreen->SelectTilePicture("mediumlogo"); }},
+        {"a transparent tile picture", [] { GameScreen->SelectTilePicture("explosion"); }},
+        {"tiles smaller than a cell", [] { GameScreen->SelectTilePicture("scorekeys"); }},
+        {"the tiles back", [] { GameScreen->SelectTilePicture("blockset1"); }},
+        {"the level no longer loaded", [&] { board.LevelLoaded = false; }},
+        {"and loaded again", [&] { board.LevelLoaded = true; }},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        platform::Surface& back = Back();
+        for (int y = 0; y < back.Height(); ++y)
+            for (int x = 0; x < back.Width(); ++x)
+                back.Row(y)[x] = static_cast<platform::Pixel>((x * 40503u) ^ (y * 9973u) ^ (i * 0x1111u));
+        world.clock.Advance(20);
+        board.ClearAroundTiles();
+        Game->Tick();
+        Game->Draw();
+        const auto frame = Pixels(back);
+        GameScreen->Clear();
+        if (board.LevelLoaded)
+            board.DrawTiles();
+        const auto expected = Pixels(back);
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < frame.size(); ++p)
+            differing += frame[p] != expected[p];
+        EXPECT_EQ(differing, 0u) << "after: " << steps[i].what;
     }
 }
 
