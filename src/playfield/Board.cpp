@@ -155,16 +155,18 @@ void ForEachTile(const CBoard& board, Draw draw)
 
 // Copies the w x h rectangle of src at (sx, sy) to dst at (0, 0), opaque, cut at both surfaces,
 // leaving out the cells that the tiles drawn next cover whole: the same pixels reach the screen.
+// The rows of src repeat every repeatRows rows, so the copy reads the first ones only, which stay
+// in the cache.
 void CopyStarsUnderTiles(const CBoard& board, const platform::Surface& src, std::int32_t sx, std::int32_t sy,
-                         std::int32_t w, std::int32_t h, platform::Surface& dst)
+                         std::int32_t w, std::int32_t h, std::int32_t repeatRows, platform::Surface& dst)
 {
     w = std::min({w, src.Width() - sx, dst.Width()});
     h = std::min({h, src.Height() - sy, dst.Height()});
-    if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0 || repeatRows <= 0)
         return;
     ForEachUncoveredRun(board, w, h, [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
         for (std::int32_t y = y0; y < y1; ++y)
-            std::memcpy(dst.Row(y) + x0, src.Row(sy + y) + sx + x0,
+            std::memcpy(dst.Row(y) + x0, src.Row((sy + y) % repeatRows) + sx + x0,
                         static_cast<std::size_t>(x1 - x0) * sizeof(platform::Pixel));
     });
 }
@@ -440,7 +442,8 @@ void CBoard::DrawBackground()
     // get them: the rest of the copy would be painted over at once.
     const std::int32_t sx = (ViewLeft / 2) % BackWidth;
     const std::int32_t sy = (ViewTop / 2) % BackHeight;
-    CopyStarsUnderTiles(*this, *Background, sx, sy, ViewWidth, ViewHeight, *back);
+    // PrepareBackground tiles the stars, so the background repeats every BackHeight rows.
+    CopyStarsUnderTiles(*this, *Background, sx, sy, ViewWidth, ViewHeight, BackHeight, *back);
 }
 
 void CBoard::ClearAroundTiles()
