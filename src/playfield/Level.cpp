@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/FileStream.h"
 
@@ -69,11 +70,13 @@ void CLevel::FromBytes(const Image& image)
 
 bool CLevel::LoadFromFile(const std::filesystem::path& path)
 {
-    if (!platform::FileExists(path))
+    std::optional<platform::FileStream> file = platform::FileStream::OpenReadIfExists(path);
+    if (!file)
         return OnMissingFile && OnMissingFile(*this);
 
     Image image;
-    const std::size_t read = platform::FileStream::OpenRead(path).Read(image.data(), image.size());
+    const std::size_t read = file->Read(image.data(), image.size());
+    file->Close();
     // A short file keeps, byte for byte, whatever of the level's own image it does not reach,
     // down to half a record field.
     if (read < image.size()) {
