@@ -156,12 +156,16 @@ CMasterTicker::~CMasterTicker()
 void CMasterTicker::ReleaseKilled()
 {
     // A destructor may kill or make tickers; they wait for the next release.
-    std::vector<std::unique_ptr<CTicker>> released = std::move(KilledTickers);
-    KilledTickers.clear();
-    std::vector<std::unique_ptr<CTicker>> pending = std::move(PendingKilled());
-    PendingKilled().clear();
+    std::vector<std::unique_ptr<CTicker>> released;
+    released.swap(KilledTickers);
+    std::vector<std::unique_ptr<CTicker>> pending;
+    pending.swap(PendingKilled());
     released.clear();
     pending.clear();
+    // The emptied list is kept, so that the thousands of kills of the next load do not grow
+    // one again.
+    if (KilledTickers.empty())
+        KilledTickers.swap(released);
 }
 
 void CMasterTicker::Tick()

@@ -8,6 +8,7 @@
 #include "core/DrawQueue.h"
 #include "core/Rect.h"
 #include "core/SortedList.h"
+#include "core/TickerPool.h"
 
 class CTicker;
 class CChildrenTicker;
@@ -32,6 +33,11 @@ public:
     CTicker& operator=(const CTicker&) = delete;
     // Unlinks nothing: Kill has done that before the storage goes.
     virtual ~CTicker() = default;
+
+    // Every ticker's storage comes from the ticker pool; the virtual destructor hands back the
+    // size of the most derived class.
+    static void* operator new(std::size_t size) { return CTickerPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { CTickerPool::Release(block, size); }
 
     virtual void Tick() {}
     virtual void OnTimer(CPayload* payload) { (void)payload; }
@@ -112,6 +118,7 @@ void AdoptTicker(std::unique_ptr<CTicker> ticker);
 template <class T, class... Args>
 T* NewTicker(Args&&... args)
 {
+    static_assert(alignof(T) <= CTickerPool::Granule, "the ticker pool's blocks are not aligned for this ticker");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* ticker = owned.get();
     AdoptTicker(std::move(owned));

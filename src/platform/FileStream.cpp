@@ -93,6 +93,28 @@ FileStream FileStream::OpenRead(const fs::path& path)
     return FileStream(fd, path);
 }
 
+std::optional<FileStream> FileStream::OpenReadIfExists(const fs::path& path)
+{
+    // Nothing is made a controlling terminal by the open, of a device that may stand there.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // Any refusal but "not there" is an error for a file that is there, and only for one.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || !FileExists(path))
+            return std::nullopt;
+        Fail(CannotOpenFileText, path);
+    }
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (statted)
+            return std::nullopt;
+        Fail(CannotOpenFileText, path);
+    }
+    return FileStream(fd, path);
+}
+
 FileStream FileStream::Create(const fs::path& path)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ class FileStream {
 public:
     // Only regular files open; anything else (a folder, a pipe) raises "Cannot open file %s".
     static FileStream OpenRead(const std::filesystem::path& path);
+    // The same, but none where FileExists finds no file (nothing there, a folder, a pipe), and
+    // with one look at the path fewer than asking FileExists first.
+    static std::optional<FileStream> OpenReadIfExists(const std::filesystem::path& path);
     // Creates the file, or empties it when it exists; failure raises "Cannot create file %s".
     static FileStream Create(const std::filesystem::path& path);
 

@@ -1,11 +1,17 @@
 #include "playfield/Level.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "platform/FileStream.h"
 
 namespace {
 
 constexpr std::size_t SpritesOffset = LevelCells;
 constexpr std::size_t ObjectsOffset = 2 * LevelCells;
+// The grid's two arrays are byte for byte the file's, so they travel in one copy each.
+static_assert(sizeof(SpriteCode) == 1);
 
 void Put16(std::uint8_t* at, std::int16_t value)
 {
@@ -31,10 +37,8 @@ void CLevel::Reset()
 CLevel::Image CLevel::ToBytes() const
 {
     Image image{};
-    for (int i = 0; i < LevelCells; ++i) {
-        image[i] = Ground[i];
-        image[SpritesOffset + i] = static_cast<std::uint8_t>(Sprites[i]);
-    }
+    std::memcpy(image.data(), Ground.data(), LevelCells);
+    std::memcpy(image.data() + SpritesOffset, Sprites.data(), LevelCells);
     for (int s = 0; s < MaxObjects; ++s) {
         const LevelObject& o = Objects[s];
         std::uint8_t* at = image.data() + ObjectsOffset + s * LevelObjectSize;
@@ -50,10 +54,8 @@ CLevel::Image CLevel::ToBytes() const
 
 void CLevel::FromBytes(const Image& image)
 {
-    for (int i = 0; i < LevelCells; ++i) {
-        Ground[i] = image[i];
-        Sprites[i] = static_cast<SpriteCode>(image[SpritesOffset + i]);
-    }
+    std::memcpy(Ground.data(), image.data(), LevelCells);
+    std::memcpy(Sprites.data(), image.data() + SpritesOffset, LevelCells);
     for (int s = 0; s < MaxObjects; ++s) {
         const std::uint8_t* at = image.data() + ObjectsOffset + s * LevelObjectSize;
         LevelObject& o = Objects[s];
@@ -68,13 +70,20 @@ void CLevel::FromBytes(const Image& image)
 
 bool CLevel::LoadFromFile(const std::filesystem::path& path)
 {
-    if (!platform::FileExists(path))
+    std::optional<platform::FileStream> file = platform::FileStream::OpenReadIfExists(path);
+    if (!file)
         return OnMissingFile && OnMissingFile(*this);
 
-    // Reading over the level's own image keeps, byte for byte, whatever a short file does not
-    // reach, down to half a record field.
-    Image image = ToBytes();
-    platform::FileStream::OpenRead(path).Read(image.data(), image.size());
+    Image image;
+    const std::size_t read = file->Read(image.data(), image.size());
+    file->Close();
+    // A short file keeps, byte for byte, whatever of the level's own image it does not reach,
+    // down to half a record field.
+    if (read < image.size()) {
+        const Image old = ToBytes();
+        std::copy(old.begin() + static_cast<std::ptrdiff_t>(read), old.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(read));
+    }
     FromBytes(image);
 
     // The ball is placed on the grid and the collision check reads the cells around it, so a

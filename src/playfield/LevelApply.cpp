@@ -1,38 +1,65 @@
+#include <cstring>
+
 #include "core/Game.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/Float32.h"
 #include "playfield/Level.h"
 
+namespace {
+
+void PlaceSprite(CBoard& board, int cell, SpriteCode code)
+{
+    const auto c = static_cast<std::int16_t>(cell % LevelSize);
+    const auto r = static_cast<std::int16_t>(cell / LevelSize);
+    switch (code) {
+    case SpriteCode::Diamond:
+        board.AddDiamond(c, r);
+        break;
+    case SpriteCode::Mushroom:
+        board.AddMushroom(c, r);
+        break;
+    case SpriteCode::KeyRed:
+    case SpriteCode::KeyBlue:
+    case SpriteCode::KeyGreen:
+    case SpriteCode::KeyYellow:
+        board.AddKey(c, r, static_cast<std::uint8_t>(static_cast<std::uint8_t>(code) - 3));
+        break;
+    case SpriteCode::GoalFlag:
+        board.AddGoalFlag(c, r);
+        break;
+    default:
+        break;
+    }
+}
+
+constexpr int CellsPerWord = sizeof(std::uint64_t);
+static_assert(LevelCells % CellsPerWord == 0);
+
+}  // namespace
+
 void CLevel::ApplyToBoard(CBoard& board) const
 {
     board.Clear();
-    for (int row = 0; row < LevelSize; ++row) {
-        for (int col = 0; col < LevelSize; ++col) {
-            const int i = CellIndex(col, row);
-            board.Ground[i] = GroundFromStored(Ground[i]);
-            const auto c = static_cast<std::int16_t>(col);
-            const auto r = static_cast<std::int16_t>(row);
-            switch (Sprites[i]) {
-            case SpriteCode::Diamond:
-                board.AddDiamond(c, r);
-                break;
-            case SpriteCode::Mushroom:
-                board.AddMushroom(c, r);
-                break;
-            case SpriteCode::KeyRed:
-            case SpriteCode::KeyBlue:
-            case SpriteCode::KeyGreen:
-            case SpriteCode::KeyYellow:
-                board.AddKey(c, r, static_cast<std::uint8_t>(static_cast<std::uint8_t>(Sprites[i]) - 3));
-                break;
-            case SpriteCode::GoalFlag:
-                board.AddGoalFlag(c, r);
-                break;
-            default:
-                break;
-            }
-        }
+    // Each stored byte is its ground code less one, wrapping; eight cells are converted at a
+    // time by adding one to every byte of a word, no carry crossing into the next byte.
+    static_assert(sizeof(GroundCode) == 1);
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full, Ones = 0x0101010101010101ull;
+    for (int first = 0; first < LevelCells; first += CellsPerWord) {
+        std::uint64_t word;
+        std::memcpy(&word, Ground.data() + first, sizeof word);
+        word = ((word & Low7) + Ones) ^ (word & ~Low7);
+        std::memcpy(board.Ground.data() + first, &word, sizeof word);
+    }
+    // Row by row, as the cells are stored. Most cells hold no sprite, so the empty ones are
+    // passed over eight at a time.
+    for (int first = 0; first < LevelCells; first += CellsPerWord) {
+        std::uint64_t word;
+        std::memcpy(&word, Sprites.data() + first, sizeof word);
+        if (word == 0)
+            continue;
+        for (int i = first; i < first + CellsPerWord; ++i)
+            PlaceSprite(board, i, Sprites[i]);
     }
 
     const bool editing = Game && Game->Silent;

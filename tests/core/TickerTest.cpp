@@ -20,7 +20,12 @@ public:
     {
         DrawLayer = layer;
     }
-    ~Probe() override { Log.push_back("free " + Name); }
+    ~Probe() override
+    {
+        Log.push_back("free " + Name);
+        if (OnFreeHook)
+            OnFreeHook();
+    }
 
     void Tick() override
     {
@@ -41,6 +46,7 @@ public:
     std::string Name;
     std::function<void()> OnTickHook;
     std::function<void()> OnDrawHook;
+    std::function<void()> OnFreeHook;
     int Scratch = 0;
 
 protected:
@@ -329,6 +335,35 @@ TEST_F(TickerTest, KillsInAnyOrderReleaseExactlyTheKilledOnes)
     master->Tick();
     std::sort(Log.begin(), Log.end());
     EXPECT_EQ(Log, (std::vector<std::string>{"free p1", "free p4"}));
+}
+
+// The killed list is reused from release to release; what a release kills must still wait for
+// the next one, and a load's worth of kills between two releases comes out whole.
+TEST_F(TickerTest, TickerKilledWhileTheKilledAreReleasedWaitsForTheNextRelease)
+{
+    Probe* heir = NewTicker<Probe>("heir");
+    auto killMany = [](const std::function<void()>& lastWords) {
+        std::vector<Probe*> many;
+        for (int i = 0; i < 100; ++i)
+            many.push_back(NewTicker<Probe>("many"));
+        many.back()->OnFreeHook = lastWords;
+        for (Probe* p : many)
+            p->Kill();
+    };
+
+    killMany([heir] { heir->Kill(); });
+    Log.clear();
+    master->ReleaseKilled();
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "free many"), 100);
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "free heir"), 0);
+    EXPECT_EQ(master->KilledTickers.size(), 1u);
+
+    killMany(nullptr);
+    Log.clear();
+    master->ReleaseKilled();
+    EXPECT_EQ(Log.front(), "free heir");
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "free many"), 100);
+    EXPECT_TRUE(master->KilledTickers.empty());
 }
 
 TEST_F(TickerTest, TickerKilledBeforeAnyMasterIsReleasedByTheFirstMasterTick)

@@ -1,6 +1,8 @@
 #include "platform/FileStream.h"
 
 #include <csignal>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <gmock/gmock.h>
@@ -95,6 +97,51 @@ TEST(FileStream, FileExistsOnlyForFiles)
     EXPECT_TRUE(platform::FileExists(dir / "f"));
     EXPECT_FALSE(platform::FileExists(dir / "d"));
     EXPECT_FALSE(platform::FileExists(dir / "none"));
+}
+
+// Whatever stands at the path, the open finds a file exactly where FileExists does, and raises
+// OpenRead's error only for a file that is there but refused.
+TEST(FileStream, OpenReadIfExistsFindsAFileWhereFileExistsDoes)
+{
+    ScratchFolder dir;
+    WriteAllBytes(dir / "f", Bytes({1, 2, 3}));
+    fs::create_symlink(dir / "f", dir / "link");
+    fs::create_symlink(dir / "none", dir / "dangling");
+    fs::create_directory(dir / "d");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir / "shut");
+    WriteAllBytes(dir / "shut" / "g", Bytes({4}));
+    WriteAllBytes(dir / "unreadable", Bytes({5}));
+    fs::permissions(dir / "unreadable", fs::perms::none);
+    fs::permissions(dir / "shut", fs::perms::none);
+
+    WithoutRights(dir.Path(), [&] {
+        struct Case {
+            const char* name;
+            bool found;
+            bool refused;
+        };
+        const Case cases[] = {
+            {"f", true, false},           {"link", true, false},     {"none", false, false},
+            {"f/x", false, false},        {"dangling", false, false}, {"d", false, false},
+            {"pipe", false, false},       {"shut/g", false, false},  {"unreadable", false, true},
+        };
+        for (const Case& c : cases) {
+            const fs::path path = dir / c.name;
+            EXPECT_EQ(platform::FileExists(path), c.found || c.refused) << c.name;
+            if (c.refused) {
+                EXPECT_EQ(ErrorOf([&] { FileStream::OpenReadIfExists(path); }), "Cannot open file " + path.string());
+                continue;
+            }
+            std::optional<FileStream> file = FileStream::OpenReadIfExists(path);
+            ASSERT_EQ(file.has_value(), c.found) << c.name;
+            if (!file)
+                continue;
+            std::uint8_t buffer[4] = {};
+            EXPECT_EQ(file->Read(buffer, 4), 3u) << c.name;
+            EXPECT_THAT(std::vector<std::uint8_t>(buffer, buffer + 3), ElementsAre(1, 2, 3));
+        }
+    });
 }
 
 TEST(FileStream, MaskMatching)

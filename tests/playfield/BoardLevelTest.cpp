@@ -58,6 +58,40 @@ TEST_F(BoardLevelTest, StoredGroundBytesBecomeCodesOneHigherWrapping)
     EXPECT_TRUE(board->LevelLoaded);
 }
 
+// Every byte value in every place of the grid, and sprites in its first and last cells.
+TEST_F(BoardLevelTest, EveryStoredByteInEveryCellAndSpritesInTheCornersArrive)
+{
+    CLevel level;
+    for (int i = 0; i < LevelCells; ++i)
+        level.Ground[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    SetSprite(level, 0, 0, 1);
+    SetSprite(level, 7, 0, 2);
+    SetSprite(level, 8, 0, 6);
+    SetSprite(level, 63, 63, 7);
+    level.ApplyToBoard(*board);
+
+    for (int i = 0; i < LevelCells; ++i)
+        ASSERT_EQ(board->Ground[i], GroundFromStored(level.Ground[i])) << i;
+    struct Expect {
+        const std::type_info& type;
+        double x, y;
+    };
+    const Expect expected[] = {
+        {typeid(CSpriteDiamond), 16, 16},
+        {typeid(CSpriteMushroom), 7 * 32 + 14, 16},
+        {typeid(CSpriteKey), 8 * 32 + 15, 18},
+        {typeid(CSpriteGoalFlag), 63 * 32 + 19, 63 * 32 + 16},
+    };
+    ASSERT_EQ(board->Children.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& sprite = dynamic_cast<const CSprite&>(*board->Children[i + 1]);
+        EXPECT_EQ(typeid(sprite), expected[i].type) << i;
+        EXPECT_EQ(sprite.X, expected[i].x) << i;
+        EXPECT_EQ(sprite.Y, expected[i].y) << i;
+    }
+    EXPECT_EQ(dynamic_cast<CSpriteKey&>(*board->Children[3]).Colour, 3);
+}
+
 TEST_F(BoardLevelTest, ChildrenAreTheBallThenCellSpritesRowByRowThenObjectsInSlotOrder)
 {
     CLevel level;
