@@ -163,6 +163,24 @@ TEST(PictureRuns, PictureOfOnePatternDrawsAsThePlainPixelRule)
         ExpectSameAsReference(picture, d);
 }
 
+// Columns past 16 bits cannot be held as runs; such a picture still draws by the same rule.
+TEST(PictureRuns, PictureTooWideForRunsDrawsAsThePlainPixelRule)
+{
+    // Few runs a row, so that even a narrow cut of it is drawn run by run.
+    Surface pixels(0x10000 + 7, 2);
+    for (int x = 0; x < pixels.Width(); ++x) {
+        pixels.SetPixel(x, 0, x == 0x10000 - 1 || x == 0x10000 + 2 ? Key : static_cast<Pixel>(x));
+        pixels.SetPixel(x, 1, x >= 0x10000 - 2 && x < 0x10000 + 4 ? static_cast<Pixel>(x + 1) : Key);
+    }
+    const Picture picture("wide", std::move(pixels), 0, 0, true, Key);
+    const Draw draws[] = {
+        {"its end", 0, DstWidth - 0x10000 - 7, 3, {}},
+        {"a part past the 16-bit columns", 0, 2, 3, Rect{0x10000 - 3, 0, 0x10000 + 7, 2}},
+    };
+    for (const Draw& d : draws)
+        ExpectSameAsReference(picture, d);
+}
+
 TEST(PictureRuns, StretchAtItsOwnSizeDrawsTheRunsToo)
 {
     const Picture picture = GridPicture(true);
