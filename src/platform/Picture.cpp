@@ -20,6 +20,35 @@ Picture::Picture(std::string name, Surface pixels, int patternWidth, int pattern
     }
     columns_ = patternWidth_ > 0 ? pixels_.Width() / patternWidth_ : 0;
     rows_ = patternHeight_ > 0 ? pixels_.Height() / patternHeight_ : 0;
+    if (transparent_)
+        MakeRuns();
+}
+
+void Picture::MakeRuns()
+{
+    const int width = pixels_.Width(), height = pixels_.Height();
+    if (width > 0xFFFF || columns_ <= 0 || height <= 0)
+        return;
+    runIndex_.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height) + 1);
+    for (int column = 0; column < columns_; ++column) {
+        const int from = column * patternWidth_, to = from + patternWidth_;
+        for (int y = 0; y < height; ++y) {
+            runIndex_.push_back(static_cast<std::uint32_t>(runs_.size()));
+            const Pixel* in = pixels_.Row(y);
+            int x = from;
+            while (x < to) {
+                while (x < to && in[x] == colourKey_)
+                    ++x;
+                if (x == to)
+                    break;
+                const int start = x;
+                while (x < to && in[x] != colourKey_)
+                    ++x;
+                runs_.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x)});
+            }
+        }
+    }
+    runIndex_.push_back(static_cast<std::uint32_t>(runs_.size()));
 }
 
 Rect Picture::PatternRect(int pattern) const
@@ -34,10 +63,13 @@ Rect Picture::PatternRect(int pattern) const
 namespace {
 
 constexpr int TileRowPixels = 32;
+// Rows with a run for every few pixels or less (the half-bright checkerboard, one pixel in two) are
+// cheaper as one select over the whole row than as many tiny copies.
+constexpr int DenseRunSpacing = 4;
 
-// The hot loop of every sprite, glyph and overlay draw: a select rather than a branch, and the
-// vectoriser allowed its full cost model here, so that it runs several pixels a step. A picture is
-// never drawn onto itself, so the two rows never overlap.
+// The select of a transparent row, for rows with too many runs to copy one by one: a select
+// rather than a branch, and the vectoriser allowed its full cost model here, so that it runs
+// several pixels a step. A picture is never drawn onto itself, so the two rows never overlap.
 #if defined(__GNUC__) && !defined(__clang__)
 #define QUORVIN_VECTORISE_FULLY __attribute__((optimize("vect-cost-model=dynamic")))
 #else
@@ -51,9 +83,79 @@ QUORVIN_VECTORISE_FULLY void KeyedRow(Pixel* __restrict out,
         out[i] = in[i] == key ? out[i] : in[i];
 }
 
+// A move of a size known here, which the compiler makes one or two register moves.
+template <std::size_t Pixels>
+inline void Move(Pixel* __restrict out, const Pixel* __restrict in)
+{
+    Pixel t[Pixels];
+    std::memcpy(t, in, sizeof t);
+    std::memcpy(out, t, sizeof t);
+}
+
+// Sprite runs are a few to a few dozen pixels: a library call per run would cost more than the
+// copy. Two moves of the next size down, one from each end, cover any length between it and
+// twice it; they overlap in the middle, which is harmless as the rows never overlap.
+inline void CopyPixels(Pixel* __restrict out, const Pixel* __restrict in, int n)
+{
+    if (n <= 2) {
+        out[0] = in[0];
+        out[n - 1] = in[n - 1];
+    } else if (n <= 4) {
+        Move<2>(out, in);
+        Move<2>(out + n - 2, in + n - 2);
+    } else if (n <= 8) {
+        Move<4>(out, in);
+        Move<4>(out + n - 4, in + n - 4);
+    } else if (n <= 16) {
+        Move<8>(out, in);
+        Move<8>(out + n - 8, in + n - 8);
+    } else if (n <= 32) {
+        Move<16>(out, in);
+        Move<16>(out + n - 16, in + n - 16);
+    } else {
+        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(Pixel));
+    }
+}
+
 }  // namespace
 
-void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
+void Picture::BlitKeyed(Pixel* out, std::ptrdiff_t outStride, int sx, int sy, int w, int rows, int column) const
+{
+    // Kept apart from the members, which the 16-bit stores could otherwise alias.
+    const Pixel key = colourKey_;
+    const std::ptrdiff_t inStride = pixels_.Width();
+    const Pixel* in = pixels_.Row(sy);
+    if (runIndex_.empty()) {
+        for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
+            KeyedRow(out, in + sx, w, key);
+        return;
+    }
+    const std::uint32_t* index =
+        runIndex_.data() + static_cast<std::size_t>(column) * static_cast<std::size_t>(pixels_.Height()) +
+        static_cast<std::size_t>(sy);
+    const Run* const runs = runs_.data();
+    // Most sprites are drawn uncut across: their runs are copied as they stand.
+    const bool whole = w == patternWidth_;
+    const int right = sx + w;
+    for (int row = 0; row < rows; ++row, ++index, in += inStride, out += outStride) {
+        const Run* run = runs + index[0];
+        const Run* const end = runs + index[1];
+        if ((end - run) * DenseRunSpacing > w) {
+            KeyedRow(out, in + sx, w, key);
+        } else if (whole) {
+            for (; run < end; ++run)
+                CopyPixels(out + (run->start - sx), in + run->start, run->end - run->start);
+        } else {
+            for (; run < end; ++run) {
+                const int from = std::max<int>(run->start, sx), to = std::min<int>(run->end, right);
+                if (from < to)
+                    CopyPixels(out + (from - sx), in + from, to - from);
+            }
+        }
+    }
+}
+
+void Picture::Blit(Surface& dst, int x, int y, const Rect& src, int column) const
 {
     // Cut the source at the picture and the destination at its own edges.
     Rect s = Intersect(src, pixels_.Bounds());
@@ -79,21 +181,20 @@ void Picture::Blit(Surface& dst, int x, int y, const Rect& src) const
             std::memcpy(out, in, TileRowPixels * sizeof(Pixel));
         return;
     }
-    const Pixel key = colourKey_;
     if (!transparent_) {
         for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
             std::memcpy(out, in, static_cast<std::size_t>(w) * sizeof(Pixel));
         return;
     }
-    for (int row = 0; row < rows; ++row, in += inStride, out += outStride)
-        KeyedRow(out, in, w, key);
+    // Sprites, glyphs, overlays: only their runs are written, the key pixels never read.
+    BlitKeyed(out, outStride, sx, sy, w, rows, column);
 }
 
 void Picture::Draw(Surface& dst, int x, int y, int pattern) const
 {
     Rect src = PatternRect(pattern);
     if (!src.Empty())
-        Blit(dst, x, y, src);
+        Blit(dst, x, y, src, pattern % columns_);
 }
 
 void Picture::DrawPart(Surface& dst, int x, int y, const Rect& part, int pattern) const
@@ -105,7 +206,7 @@ void Picture::DrawPart(Surface& dst, int x, int y, const Rect& part, int pattern
     src = Intersect(src, p);
     if (src.Empty())
         return;
-    Blit(dst, x + (src.left - p.left - part.left), y + (src.top - p.top - part.top), src);
+    Blit(dst, x + (src.left - p.left - part.left), y + (src.top - p.top - part.top), src, pattern % columns_);
 }
 
 void Picture::StretchDraw(Surface& dst, const Rect& dest, int pattern) const
@@ -116,7 +217,7 @@ void Picture::StretchDraw(Surface& dst, const Rect& dest, int pattern) const
     // At its own size a stretch is a plain draw: the same pixels, row copies instead of a
     // division per pixel.
     if (dest.Width() == p.Width() && dest.Height() == p.Height()) {
-        Blit(dst, dest.left, dest.top, p);
+        Blit(dst, dest.left, dest.top, p, pattern % columns_);
         return;
     }
     Rect c = Intersect(dest, dst.Bounds());

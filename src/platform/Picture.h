@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,14 +43,30 @@ public:
                     double angle256) const;
 
 private:
-    void Blit(Surface& dst, int x, int y, const Rect& src) const;
+    // The pixels of one row that are not the colour key, [start, end) in picture columns.
+    struct Run {
+        std::uint16_t start, end;
+    };
+
+    void MakeRuns();
+    // src lies inside a pattern of the given pattern column.
+    void Blit(Surface& dst, int x, int y, const Rect& src, int column) const;
+    // The transparent rows of a blit, out at the destination's first pixel, sx and sy in the picture.
+    void BlitKeyed(Pixel* out, std::ptrdiff_t outStride, int sx, int sy, int w, int rows, int column) const;
 
     std::string name_;
+    // Never changed after construction: the runs below are made from them once.
     Surface pixels_;
     int patternWidth_, patternHeight_;
     int columns_ = 1, rows_ = 1;
     bool transparent_;
     Pixel colourKey_;
+    // A transparent picture's runs, cut at the pattern columns' edges and kept column by column,
+    // so that the rows of one pattern follow each other in memory. The runs of row y in pattern
+    // column c start at runIndex_[c * height + y] and end where the next row's start. Empty when
+    // the picture is opaque or too wide for 16-bit columns; such pictures are drawn pixel by pixel.
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> runIndex_;
 };
 
 // Reads an 8-bit or 24-bit BMP into a 16-bit surface; throws EGameError on a broken file.
