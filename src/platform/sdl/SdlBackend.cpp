@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/GameError.h"
@@ -17,20 +20,89 @@ namespace platform {
 
 namespace {
 
+// The format the output is opened in.
+constexpr int OutputRate = 44100;
+constexpr SDL_AudioFormat OutputFormat = AUDIO_S16SYS;
+constexpr int OutputChannels = 2;
+
+// SDL_mixer, loaded by the backend beside the start-up of the video: its own libraries are
+// most of what the program loads, and loading them costs more than a third of the time from
+// the program's start to its window.
+struct MixerLibrary {
+    std::string error;  // why it could not be loaded; empty when it was
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+};
+
+MixerLibrary LoadMixerLibrary()
+{
+    MixerLibrary mix;
+    // Never unloaded: the mixer's threads and the chunks it made may outlive any one backend.
+    void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!handle) {
+        mix.error = SDL_GetError();
+        return mix;
+    }
+    bool all = true;
+    auto load = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(handle, name));
+        all = all && function;
+    };
+    load(mix.OpenAudio, "Mix_OpenAudio");
+    load(mix.CloseAudio, "Mix_CloseAudio");
+    load(mix.QuerySpec, "Mix_QuerySpec");
+    load(mix.AllocateChannels, "Mix_AllocateChannels");
+    load(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    load(mix.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    load(mix.FreeChunk, "Mix_FreeChunk");
+    load(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+    load(mix.HaltChannel, "Mix_HaltChannel");
+    load(mix.Volume, "Mix_Volume");
+    load(mix.Playing, "Mix_Playing");
+    if (!all)
+        mix.error = SDL_GetError();
+    return mix;
+}
+
+// Frees the samples of sounds prepared and never loaded, waiting for those still converting.
+void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
+{
+    for (SdlBackend::PreparedSound& p : prepared)
+        SDL_free(p.samples.get().data);
+    prepared.clear();
+}
+
 class SdlMixer : public Mixer {
 public:
+    SdlMixer(const MixerLibrary& mix, std::vector<SdlBackend::PreparedSound> prepared)
+        : mix_(mix), prepared_(std::move(prepared))
+    {
+    }
     ~SdlMixer() override
     {
-        Mix_HaltChannel(-1);
+        mix_.HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
-            Mix_FreeChunk(c);
-        Mix_CloseAudio();
+            mix_.FreeChunk(c);
+        FreePrepared(prepared_);
+        mix_.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     int Load(std::span<const unsigned char> wave, std::string_view name) override
     {
-        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        Mix_Chunk* chunk = TakePrepared(wave);
+        if (!chunk) {
+            SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+            chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
+        }
         if (!chunk)
             throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
         chunks_.push_back(chunk);
@@ -41,23 +113,49 @@ public:
         if (voice < 0) {
             // Every copy of a sound keeps a channel of its own.
             voice = channels_++;
-            Mix_AllocateChannels(channels_);
+            mix_.AllocateChannels(channels_);
             soundOn_.push_back(-1);
         }
         soundOn_[voice] = sound;
-        Mix_Volume(voice, MIX_MAX_VOLUME);
-        Mix_PlayChannel(voice, chunks_[sound], looped ? -1 : 0);
+        mix_.Volume(voice, MIX_MAX_VOLUME);
+        mix_.PlayChannelTimed(voice, chunks_[sound], looped ? -1 : 0, -1);
         ShareLoudness(sound);
         return voice;
     }
     void Stop(int voice) override
     {
         if (voice >= 0)
-            Mix_HaltChannel(voice);
+            mix_.HaltChannel(voice);
     }
-    bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
+    bool IsSounding(int voice) override { return voice >= 0 && mix_.Playing(voice) != 0; }
 
 private:
+    // The chunk of samples converted ahead of time from the same bytes, if the output has the
+    // format they were converted to; nullptr otherwise.
+    Mix_Chunk* TakePrepared(std::span<const unsigned char> wave)
+    {
+        auto same = [&](const SdlBackend::PreparedSound& p) {
+            return p.wave.size() == wave.size() && std::memcmp(p.wave.data(), wave.data(), wave.size()) == 0;
+        };
+        auto it = std::find_if(prepared_.begin(), prepared_.end(), same);
+        if (it == prepared_.end())
+            return nullptr;
+        const SdlBackend::Samples samples = it->samples.get();
+        prepared_.erase(it);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_Chunk* chunk = nullptr;
+        if (samples.data && mix_.QuerySpec(&rate, &format, &channels) &&
+            (rate == OutputRate && format == OutputFormat && channels == OutputChannels))
+            chunk = mix_.QuickLoad_RAW(samples.data, samples.length);
+        if (!chunk) {
+            SDL_free(samples.data);
+            return nullptr;
+        }
+        chunk->allocated = 1;  // the chunk owns the samples now, as a loaded chunk owns its own
+        return chunk;
+    }
+
     // Copies of one sound that sound at once share the loudness of one. Copies started within
     // one mixing period begin on the same sample and add up exactly, so a sound started every
     // frame would otherwise grow with the frame rate until it clips.
@@ -65,26 +163,28 @@ private:
     {
         int copies = 0;
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && Mix_Playing(c))
+            if (soundOn_[c] == sound && mix_.Playing(c))
                 ++copies;
         const int volume = std::max(1, MIX_MAX_VOLUME / std::max(1, copies));
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && Mix_Playing(c))
-                Mix_Volume(c, volume);
+            if (soundOn_[c] == sound && mix_.Playing(c))
+                mix_.Volume(c, volume);
     }
 
+    MixerLibrary mix_;
+    std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
     std::vector<Mix_Chunk*> chunks_;
     std::vector<int> soundOn_;  // the sound each channel last started
     int channels_ = 0;
 };
 
 // Opens SDL's sound output through the audio driver in use; the reason when it cannot.
-std::string OpenAudio()
+std::string OpenAudio(const MixerLibrary& mix)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SDL_GetError();
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
+    if (mix.OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return why;
     }
@@ -93,8 +193,46 @@ std::string OpenAudio()
 
 }  // namespace
 
-SdlBackend::SdlBackend()
+struct SdlBackend::MixerLoad {
+    std::shared_future<MixerLibrary> library;
+};
+
+// Step for step what SDL_mixer does with a WAVE it loads, so that the chunk made of these
+// samples is the one it would make.
+SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
 {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+        return {};
+    if (spec.format == OutputFormat && spec.channels == OutputChannels && spec.freq == OutputRate)
+        return {samples, length};
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, OutputFormat, OutputChannels, OutputRate) <
+        0) {
+        SDL_FreeWAV(samples);
+        return {};
+    }
+    const int sampleSize = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    cvt.len = static_cast<int>(length & ~Uint32(sampleSize - 1));
+    cvt.buf = static_cast<Uint8*>(SDL_calloc(1, std::size_t(cvt.len) * cvt.len_mult));
+    if (cvt.buf)
+        std::memcpy(cvt.buf, samples, std::size_t(cvt.len));
+    SDL_FreeWAV(samples);
+    if (!cvt.buf)
+        return {};
+    if (SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(cvt.buf);
+        return {};
+    }
+    return {cvt.buf, static_cast<Uint32>(cvt.len_cvt)};
+}
+
+SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
+{
+    mixerLoad_->library = std::async(std::launch::async, LoadMixerLibrary).share();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
@@ -108,6 +246,7 @@ SdlBackend::SdlBackend()
 
 SdlBackend::~SdlBackend()
 {
+    FreePrepared(prepared_);
     DestroyWindow();
     SDL_Quit();
 }
@@ -187,6 +326,17 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     renderer_ = SDL_CreateRenderer(window_, -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    // SDL's software renderer takes the wait for the vertical blank and never waits: its
+    // presents are paced here at the display's rate instead, or an idle menu would present
+    // hundreds of unchanging frames a second.
+    refreshPeriod_ = {};
+    SDL_RendererInfo info;
+    if (waitVBlank && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+        SDL_DisplayMode mode;
+        const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
+        nextRefresh_ = std::chrono::steady_clock::now();
+    }
     // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square. In a
     // window with a panel the frame keeps its size at the left and the panel takes the rest.
     if (fullScreen || !HostedPanel())
@@ -238,6 +388,20 @@ void SdlBackend::Present(const Surface& frame)
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
+    if (refreshPeriod_.count() > 0)
+        PaceLikeVBlank();
+}
+
+void SdlBackend::PaceLikeVBlank()
+{
+    // The refreshes fall on a fixed beat; a present that missed one waits for the next, as with
+    // a real wait. After a long stall the beat starts anew.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - nextRefresh_ > std::chrono::seconds(1))
+        nextRefresh_ = now;
+    while (nextRefresh_ <= now)
+        nextRefresh_ += refreshPeriod_;
+    std::this_thread::sleep_until(nextRefresh_);
 }
 
 SDL_Texture* SdlBackend::ScaledFrame()
@@ -430,17 +594,25 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
 
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    const std::string why = OpenAudio();
+    const MixerLibrary& mix = mixerLoad_->library.get();
+    if (!mix.error.empty())
+        throw EGameError("No sound output: " + mix.error);
+    const std::string why = OpenAudio(mix);
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenAudio().empty())
+        if (!OpenAudio(mix).empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
     }
-    Mix_AllocateChannels(0);
-    return std::make_unique<SdlMixer>();
+    mix.AllocateChannels(0);
+    return std::make_unique<SdlMixer>(mix, std::move(prepared_));
+}
+
+void SdlBackend::PrepareSound(std::span<const unsigned char> wave)
+{
+    prepared_.push_back({wave, std::async(std::launch::async, ConvertWave, wave)});
 }
 
 }  // namespace platform
