@@ -331,7 +331,8 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     // hundreds of unchanging frames a second.
     refreshPeriod_ = {};
     SDL_RendererInfo info;
-    if (waitVBlank && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (waitVBlank && softwareRenderer_) {
         SDL_DisplayMode mode;
         const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
@@ -345,6 +346,7 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    frameSmooth_ = false;
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -370,9 +372,14 @@ void SdlBackend::Present(const Surface& frame)
     if (!renderer_ || !texture_ || frame.Width() != textureWidth_ || frame.Height() != textureHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Panel* panel = fullScreen_ ? nullptr : HostedPanel();
+    // The frame is opaque: only bars beside it, or a panel, need the black ground.
+    int outW = 0, outH = 0;
+    if (panel || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 ||
+        outW * textureHeight_ != outH * textureWidth_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (panel) {
         const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
@@ -414,6 +421,16 @@ SDL_Texture* SdlBackend::ScaledFrame()
     // Nearest scaling by an uneven factor doubles some rows and columns and not others, which
     // shows as bands in fine patterns such as the half-bright overlay.
     const int factor = std::max(1, std::min(outW / textureWidth_, outH / textureHeight_));
+    // At a factor of 1 there are no whole pixels to add: a renderer that samples on the graphics
+    // side scales the frame smoothly straight from its texture, to the same pixels, with one
+    // pass less. The software renderer would convert the frame anew for each such copy.
+    const bool direct = factor == 1 && !softwareRenderer_;
+    if (direct != frameSmooth_) {
+        SDL_SetTextureScaleMode(texture_, direct ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        frameSmooth_ = direct;
+    }
+    if (direct)
+        return nullptr;
     if (scaled_ && scaledFactor_ == factor)
         return scaled_;
     if (scaled_)

@@ -64,7 +64,8 @@ private:
     // fed the window's events. A window without a panel works as before.
     ImGuiPanel* PanelUi();
     // The frame scaled up by the largest whole multiple that fits the output; nullptr when it
-    // cannot be made or the output shows the frame as it is.
+    // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
+    // smoothly itself.
     SDL_Texture* ScaledFrame();
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
@@ -81,6 +82,8 @@ private:
     bool bordered_ = true;
     bool placeWindow_ = false;  // a place was asked for the window
     int windowedLeft_ = 0, windowedTop_ = 0;
+    bool softwareRenderer_ = false;
+    bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
     // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
     // blank but does not wait.
     std::chrono::steady_clock::duration refreshPeriod_{};
