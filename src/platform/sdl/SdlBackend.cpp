@@ -73,6 +73,18 @@ MixerLibrary LoadMixerLibrary()
     return mix;
 }
 
+// Runs work on a thread of its own. SDL keeps an error text for each thread that sets one and
+// frees it only on threads it made itself: this one frees it when the work is done.
+template <class Work>
+auto Beside(Work work)
+{
+    return std::async(std::launch::async, [work] {
+        auto result = work();
+        SDL_TLSCleanup();
+        return result;
+    });
+}
+
 // Frees the samples of sounds prepared and never loaded, waiting for those still converting.
 void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
 {
@@ -232,7 +244,7 @@ SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
 
 SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
 {
-    mixerLoad_->library = std::async(std::launch::async, LoadMixerLibrary).share();
+    mixerLoad_->library = Beside(LoadMixerLibrary).share();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
@@ -629,7 +641,7 @@ std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 
 void SdlBackend::PrepareSound(std::span<const unsigned char> wave)
 {
-    prepared_.push_back({wave, std::async(std::launch::async, ConvertWave, wave)});
+    prepared_.push_back({wave, Beside([wave] { return ConvertWave(wave); })});
 }
 
 }  // namespace platform
