@@ -21,10 +21,13 @@
 # shipped levels and an empty Players/, and the programs started as the smoke tests start them
 # (SDL_AUDIODRIVER=dummy, SDL_FRAMEBUFFER_ACCELERATION=0). bench/present_probe.c, loaded with
 # LD_PRELOAD, appends a time stamp to a file after every SDL_RenderPresent; the time just before
-# exec comes from bash's $EPOCHREALTIME on the same clock. The game is sent Esc once its window is
-# up, so that it leaves the splash for the start menu; the idle seconds begin 1.5 s after the last
-# gap of over 0.4 s in its presents (the half-second pause of a state change), once no pause has
-# followed for a second. The processor times are read from /proc/<pid>/stat. Every process the
+# exec comes from bash's $EPOCHREALTIME on the same clock. At the first present the probe also
+# notes the renderer SDL chose, whether it claims to wait for the vertical blank, and the
+# desktop's mode with its refresh rate as SDL sees it (Xvfb reports 0 Hz); the table's head
+# shows them. The game is sent Esc once its window is up, so that it leaves the splash for the
+# start menu; its idle seconds begin 1.5 s after the end of the last gap of over 0.4 s between
+# its presents (the half-second pause of a state change). The editor's begin 1.5 s after its
+# window is found. The processor times are read from /proc/<pid>/stat. Every process the
 # script starts is stopped by its own process id: other servers on the machine are left alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

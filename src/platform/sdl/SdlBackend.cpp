@@ -25,9 +25,9 @@ constexpr int OutputRate = 44100;
 constexpr SDL_AudioFormat OutputFormat = AUDIO_S16SYS;
 constexpr int OutputChannels = 2;
 
-// SDL_mixer, loaded by the backend beside the start-up of the video: its own libraries are
-// most of what the program loads, and loading them costs more than a third of the time from
-// the program's start to its window.
+// SDL_mixer, loaded by the backend while the program waits for its start-up timer: it brings
+// in a score of libraries of its own, whose loading is about a third of the time from the
+// program's start to its window.
 struct MixerLibrary {
     std::string error;  // why it could not be loaded; empty when it was
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
@@ -244,7 +244,6 @@ SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
 
 SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
 {
-    mixerLoad_->library = Beside(LoadMixerLibrary).share();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
@@ -268,6 +267,8 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
+    // From here the program mostly waits for its start-up timer: SDL_mixer loads meanwhile.
+    StartMixerLoad();
     SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
                             [this](int left, int top) {
                                 windowedLeft_ = left;
@@ -621,8 +622,15 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
     return static_cast<MessageResult>(pressed);
 }
 
+void SdlBackend::StartMixerLoad()
+{
+    if (!mixerLoad_->library.valid())
+        mixerLoad_->library = Beside(LoadMixerLibrary).share();
+}
+
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
+    StartMixerLoad();
     const MixerLibrary& mix = mixerLoad_->library.get();
     if (!mix.error.empty())
         throw EGameError("No sound output: " + mix.error);

@@ -67,6 +67,8 @@ private:
     // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
     // smoothly itself.
     SDL_Texture* ScaledFrame();
+    // Starts loading SDL_mixer on a thread of its own, once.
+    void StartMixerLoad();
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
 
