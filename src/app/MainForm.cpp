@@ -64,7 +64,6 @@ TMainForm::TMainForm()
     zoDxDraw.onFinalize = [this] { zoDxDrawFinalize(); };
     zoDxDraw.onResize = [this] { zoDxDrawResize(); };
 
-    LoadEmbeddedAssets();
     platform::GetBackend().CreateWindow(Caption, ClientWidth, ClientHeight);
 
     platform::Application& app = App();
@@ -79,6 +78,9 @@ TMainForm::TMainForm()
 
     FormCreate();
     zoInitTimer.SetEnabled(true);
+    // Nothing uses the pictures and sounds before the start-up timer: they are made ready while
+    // it runs, so that its 100 ms wait hides what they cost.
+    LoadEmbeddedAssets();
 }
 
 TMainForm::~TMainForm()
@@ -103,16 +105,21 @@ void TMainForm::LoadEmbeddedAssets()
         return {};
     };
     // An item whose file is missing stays out of the list, so using it reports its name.
+    for (const SoundInfo& s : SoundTable()) {
+        auto bytes = bytesOf(std::string("sounds/") + s.name + ".wav");
+        if (!bytes.empty())
+            zoWaveList.Add(s.name, bytes, s.looped, s.maxPlayingCount);
+    }
+    // The splash starts the menu intro in the first frame, and converting it to the output's
+    // format would hold up that frame longer than the rest of the start-up after the timer: it
+    // is converted beside the pictures' decoding and the timer's wait.
+    if (!EditorBuild)
+        platform::GetBackend().PrepareSound(bytesOf("sounds/menuintro.wav"));
     for (const PictureInfo& p : PictureTable()) {
         auto bytes = bytesOf(std::string("pictures/") + p.name + ".bmp");
         if (!bytes.empty())
             zoImageList.AddBmp(p.name, bytes, p.patternWidth, p.patternHeight, p.transparent, p.keyRed,
                                p.keyGreen, p.keyBlue);
-    }
-    for (const SoundInfo& s : SoundTable()) {
-        auto bytes = bytesOf(std::string("sounds/") + s.name + ".wav");
-        if (!bytes.empty())
-            zoWaveList.Add(s.name, bytes, s.looped, s.maxPlayingCount);
     }
 }
 
@@ -166,7 +173,11 @@ void TMainForm::CreateScreenAndGame()
         // The display fills the window: full screen, or an 800 x 600 window for windowed play.
         zoDxDraw.controlWidth = platform::Display::ScreenWidth;
         zoDxDraw.controlHeight = platform::Display::ScreenHeight;
-        platform::GetBackend().SetClientSize(zoDxDraw.controlWidth, zoDxDraw.controlHeight);
+        // A full-screen display takes the screen whatever the window's size: sizing the window
+        // first would only wait for the window manager twice, and the window is never seen
+        // outside full screen in the game.
+        if (WindowedPlay != 0)
+            platform::GetBackend().SetClientSize(zoDxDraw.controlWidth, zoDxDraw.controlHeight);
         if (WindowedPlay == 0) {
             // The present waits for the vertical blank here too: frames beyond the display's
             // rate would only tear and keep the processor busy in an idle menu.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
 
     // Opens the sound output at 44100 Hz, 16 bits, stereo; throws EGameError when there is none.
     virtual std::unique_ptr<Mixer> OpenMixer() = 0;
+    // Converts a sound to the output's format ahead of time, while the program has time to
+    // spare, so that loading the same bytes into the mixer later costs next to nothing. The bytes
+    // must outlive the backend. Does nothing where loading costs nothing.
+    virtual void PrepareSound(std::span<const unsigned char> /*wave*/) {}
 };
 
 Backend& GetBackend();

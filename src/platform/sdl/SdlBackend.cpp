@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/GameError.h"
@@ -17,20 +20,101 @@ namespace platform {
 
 namespace {
 
+// The format the output is opened in.
+constexpr int OutputRate = 44100;
+constexpr SDL_AudioFormat OutputFormat = AUDIO_S16SYS;
+constexpr int OutputChannels = 2;
+
+// SDL_mixer, loaded by the backend while the program waits for its start-up timer: it brings
+// in a score of libraries of its own, whose loading is about a third of the time from the
+// program's start to its window.
+struct MixerLibrary {
+    std::string error;  // why it could not be loaded; empty when it was
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+};
+
+MixerLibrary LoadMixerLibrary()
+{
+    MixerLibrary mix;
+    // Never unloaded: the mixer's threads and the chunks it made may outlive any one backend.
+    void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!handle) {
+        mix.error = SDL_GetError();
+        return mix;
+    }
+    bool all = true;
+    auto load = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(handle, name));
+        all = all && function;
+    };
+    load(mix.OpenAudio, "Mix_OpenAudio");
+    load(mix.CloseAudio, "Mix_CloseAudio");
+    load(mix.QuerySpec, "Mix_QuerySpec");
+    load(mix.AllocateChannels, "Mix_AllocateChannels");
+    load(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    load(mix.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    load(mix.FreeChunk, "Mix_FreeChunk");
+    load(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+    load(mix.HaltChannel, "Mix_HaltChannel");
+    load(mix.Volume, "Mix_Volume");
+    load(mix.Playing, "Mix_Playing");
+    if (!all)
+        mix.error = SDL_GetError();
+    return mix;
+}
+
+// Runs work on a thread of its own. SDL keeps an error text for each thread that sets one and
+// frees it only on threads it made itself: this one frees it when the work is done.
+template <class Work>
+auto Beside(Work work)
+{
+    return std::async(std::launch::async, [work] {
+        auto result = work();
+        SDL_TLSCleanup();
+        return result;
+    });
+}
+
+// Frees the samples of sounds prepared and never loaded, waiting for those still converting.
+void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
+{
+    for (SdlBackend::PreparedSound& p : prepared)
+        SDL_free(p.samples.get().data);
+    prepared.clear();
+}
+
 class SdlMixer : public Mixer {
 public:
+    SdlMixer(const MixerLibrary& mix, std::vector<SdlBackend::PreparedSound> prepared)
+        : mix_(mix), prepared_(std::move(prepared))
+    {
+    }
     ~SdlMixer() override
     {
-        Mix_HaltChannel(-1);
+        mix_.HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
-            Mix_FreeChunk(c);
-        Mix_CloseAudio();
+            mix_.FreeChunk(c);
+        FreePrepared(prepared_);
+        mix_.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     int Load(std::span<const unsigned char> wave, std::string_view name) override
     {
-        SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        Mix_Chunk* chunk = TakePrepared(wave);
+        if (!chunk) {
+            SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+            chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
+        }
         if (!chunk)
             throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
         chunks_.push_back(chunk);
@@ -41,23 +125,49 @@ public:
         if (voice < 0) {
             // Every copy of a sound keeps a channel of its own.
             voice = channels_++;
-            Mix_AllocateChannels(channels_);
+            mix_.AllocateChannels(channels_);
             soundOn_.push_back(-1);
         }
         soundOn_[voice] = sound;
-        Mix_Volume(voice, MIX_MAX_VOLUME);
-        Mix_PlayChannel(voice, chunks_[sound], looped ? -1 : 0);
+        mix_.Volume(voice, MIX_MAX_VOLUME);
+        mix_.PlayChannelTimed(voice, chunks_[sound], looped ? -1 : 0, -1);
         ShareLoudness(sound);
         return voice;
     }
     void Stop(int voice) override
     {
         if (voice >= 0)
-            Mix_HaltChannel(voice);
+            mix_.HaltChannel(voice);
     }
-    bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
+    bool IsSounding(int voice) override { return voice >= 0 && mix_.Playing(voice) != 0; }
 
 private:
+    // The chunk of samples converted ahead of time from the same bytes, if the output has the
+    // format they were converted to; nullptr otherwise.
+    Mix_Chunk* TakePrepared(std::span<const unsigned char> wave)
+    {
+        auto same = [&](const SdlBackend::PreparedSound& p) {
+            return p.wave.size() == wave.size() && std::memcmp(p.wave.data(), wave.data(), wave.size()) == 0;
+        };
+        auto it = std::find_if(prepared_.begin(), prepared_.end(), same);
+        if (it == prepared_.end())
+            return nullptr;
+        const SdlBackend::Samples samples = it->samples.get();
+        prepared_.erase(it);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_Chunk* chunk = nullptr;
+        if (samples.data && mix_.QuerySpec(&rate, &format, &channels) &&
+            (rate == OutputRate && format == OutputFormat && channels == OutputChannels))
+            chunk = mix_.QuickLoad_RAW(samples.data, samples.length);
+        if (!chunk) {
+            SDL_free(samples.data);
+            return nullptr;
+        }
+        chunk->allocated = 1;  // the chunk owns the samples now, as a loaded chunk owns its own
+        return chunk;
+    }
+
     // Copies of one sound that sound at once share the loudness of one. Copies started within
     // one mixing period begin on the same sample and add up exactly, so a sound started every
     // frame would otherwise grow with the frame rate until it clips.
@@ -65,26 +175,28 @@ private:
     {
         int copies = 0;
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && Mix_Playing(c))
+            if (soundOn_[c] == sound && mix_.Playing(c))
                 ++copies;
         const int volume = std::max(1, MIX_MAX_VOLUME / std::max(1, copies));
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && Mix_Playing(c))
-                Mix_Volume(c, volume);
+            if (soundOn_[c] == sound && mix_.Playing(c))
+                mix_.Volume(c, volume);
     }
 
+    MixerLibrary mix_;
+    std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
     std::vector<Mix_Chunk*> chunks_;
     std::vector<int> soundOn_;  // the sound each channel last started
     int channels_ = 0;
 };
 
 // Opens SDL's sound output through the audio driver in use; the reason when it cannot.
-std::string OpenAudio()
+std::string OpenAudio(const MixerLibrary& mix)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SDL_GetError();
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
+    if (mix.OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return why;
     }
@@ -93,7 +205,44 @@ std::string OpenAudio()
 
 }  // namespace
 
-SdlBackend::SdlBackend()
+struct SdlBackend::MixerLoad {
+    std::shared_future<MixerLibrary> library;
+};
+
+// Step for step what SDL_mixer does with a WAVE it loads, so that the chunk made of these
+// samples is the one it would make.
+SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
+{
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+        return {};
+    if (spec.format == OutputFormat && spec.channels == OutputChannels && spec.freq == OutputRate)
+        return {samples, length};
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, OutputFormat, OutputChannels, OutputRate) <
+        0) {
+        SDL_FreeWAV(samples);
+        return {};
+    }
+    const int sampleSize = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    cvt.len = static_cast<int>(length & ~Uint32(sampleSize - 1));
+    cvt.buf = static_cast<Uint8*>(SDL_calloc(1, std::size_t(cvt.len) * cvt.len_mult));
+    if (cvt.buf)
+        std::memcpy(cvt.buf, samples, std::size_t(cvt.len));
+    SDL_FreeWAV(samples);
+    if (!cvt.buf)
+        return {};
+    if (SDL_ConvertAudio(&cvt) < 0) {
+        SDL_free(cvt.buf);
+        return {};
+    }
+    return {cvt.buf, static_cast<Uint32>(cvt.len_cvt)};
+}
+
+SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
@@ -108,6 +257,7 @@ SdlBackend::SdlBackend()
 
 SdlBackend::~SdlBackend()
 {
+    FreePrepared(prepared_);
     DestroyWindow();
     SDL_Quit();
 }
@@ -117,6 +267,8 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
+    // From here the program mostly waits for its start-up timer: SDL_mixer loads meanwhile.
+    StartMixerLoad();
     SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
                             [this](int left, int top) {
                                 windowedLeft_ = left;
@@ -187,6 +339,18 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     renderer_ = SDL_CreateRenderer(window_, -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    // SDL's software renderer takes the wait for the vertical blank and never waits: its
+    // presents are paced here at the display's rate instead, or an idle menu would present
+    // hundreds of unchanging frames a second.
+    refreshPeriod_ = {};
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (waitVBlank && softwareRenderer_) {
+        SDL_DisplayMode mode;
+        const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
+        nextRefresh_ = std::chrono::steady_clock::now();
+    }
     // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square. In a
     // window with a panel the frame keeps its size at the left and the panel takes the rest.
     if (fullScreen || !HostedPanel())
@@ -195,6 +359,7 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    frameSmooth_ = false;
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -220,9 +385,14 @@ void SdlBackend::Present(const Surface& frame)
     if (!renderer_ || !texture_ || frame.Width() != textureWidth_ || frame.Height() != textureHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Panel* panel = fullScreen_ ? nullptr : HostedPanel();
+    // The frame is opaque: only bars beside it, or a panel, need the black ground.
+    int outW = 0, outH = 0;
+    if (panel || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 ||
+        outW * textureHeight_ != outH * textureWidth_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (panel) {
         const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
@@ -238,6 +408,20 @@ void SdlBackend::Present(const Surface& frame)
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
+    if (refreshPeriod_.count() > 0)
+        PaceLikeVBlank();
+}
+
+void SdlBackend::PaceLikeVBlank()
+{
+    // The refreshes fall on a fixed beat; a present that missed one waits for the next, as with
+    // a real wait. After a long stall the beat starts anew.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - nextRefresh_ > std::chrono::seconds(1))
+        nextRefresh_ = now;
+    while (nextRefresh_ <= now)
+        nextRefresh_ += refreshPeriod_;
+    std::this_thread::sleep_until(nextRefresh_);
 }
 
 SDL_Texture* SdlBackend::ScaledFrame()
@@ -250,6 +434,16 @@ SDL_Texture* SdlBackend::ScaledFrame()
     // Nearest scaling by an uneven factor doubles some rows and columns and not others, which
     // shows as bands in fine patterns such as the half-bright overlay.
     const int factor = std::max(1, std::min(outW / textureWidth_, outH / textureHeight_));
+    // At a factor of 1 there are no whole pixels to add: a renderer that samples on the graphics
+    // side scales the frame smoothly straight from its texture, to the same pixels, with one
+    // pass less. The software renderer would convert the frame anew for each such copy.
+    const bool direct = factor == 1 && !softwareRenderer_;
+    if (direct != frameSmooth_) {
+        SDL_SetTextureScaleMode(texture_, direct ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        frameSmooth_ = direct;
+    }
+    if (direct)
+        return nullptr;
     if (scaled_ && scaledFactor_ == factor)
         return scaled_;
     if (scaled_)
@@ -428,19 +622,34 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
     return static_cast<MessageResult>(pressed);
 }
 
+void SdlBackend::StartMixerLoad()
+{
+    if (!mixerLoad_->library.valid())
+        mixerLoad_->library = Beside(LoadMixerLibrary).share();
+}
+
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    const std::string why = OpenAudio();
+    StartMixerLoad();
+    const MixerLibrary& mix = mixerLoad_->library.get();
+    if (!mix.error.empty())
+        throw EGameError("No sound output: " + mix.error);
+    const std::string why = OpenAudio(mix);
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenAudio().empty())
+        if (!OpenAudio(mix).empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
     }
-    Mix_AllocateChannels(0);
-    return std::make_unique<SdlMixer>();
+    mix.AllocateChannels(0);
+    return std::make_unique<SdlMixer>(mix, std::move(prepared_));
+}
+
+void SdlBackend::PrepareSound(std::span<const unsigned char> wave)
+{
+    prepared_.push_back({wave, Beside([wave] { return ConvertWave(wave); })});
 }
 
 }  // namespace platform

@@ -1,5 +1,10 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
+#include <future>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/Backend.h"
 
@@ -33,6 +38,23 @@ public:
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
     std::unique_ptr<Mixer> OpenMixer() override;
+    void PrepareSound(std::span<const unsigned char> wave) override;
+
+    // Samples in the output's format (44100 Hz, 16 bits, stereo), allocated by SDL; none when
+    // the conversion failed.
+    struct Samples {
+        std::uint8_t* data = nullptr;
+        std::uint32_t length = 0;
+    };
+    // A sound being converted ahead of its load, on a thread of its own: the bytes it comes
+    // from and the samples to come.
+    struct PreparedSound {
+        std::span<const unsigned char> wave;
+        std::future<Samples> samples;
+    };
+    // The samples of a WAVE converted to the output's format as SDL_mixer converts them when it
+    // loads one; none when the bytes are no usable WAVE. Needs no SDL subsystem.
+    static Samples ConvertWave(std::span<const unsigned char> wave);
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -42,8 +64,13 @@ private:
     // fed the window's events. A window without a panel works as before.
     ImGuiPanel* PanelUi();
     // The frame scaled up by the largest whole multiple that fits the output; nullptr when it
-    // cannot be made or the output shows the frame as it is.
+    // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
+    // smoothly itself.
     SDL_Texture* ScaledFrame();
+    // Starts loading SDL_mixer on a thread of its own, once.
+    void StartMixerLoad();
+    // Waits for the display's next refresh, where the renderer does not wait for it itself.
+    void PaceLikeVBlank();
 
     std::unique_ptr<ImGuiPanel> panelUi_;
     SDL_Window* window_ = nullptr;
@@ -57,6 +84,15 @@ private:
     bool bordered_ = true;
     bool placeWindow_ = false;  // a place was asked for the window
     int windowedLeft_ = 0, windowedTop_ = 0;
+    bool softwareRenderer_ = false;
+    bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
+    // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
+    // blank but does not wait.
+    std::chrono::steady_clock::duration refreshPeriod_{};
+    std::chrono::steady_clock::time_point nextRefresh_{};
+    std::vector<PreparedSound> prepared_;  // handed to the mixer when it opens
+    struct MixerLoad;  // SDL_mixer, loading beside the start-up
+    std::unique_ptr<MixerLoad> mixerLoad_;
 };
 
 // Maps an SDL key to the virtual-key code the game reads; 0 for keys the game has no code for.
