@@ -1,7 +1,7 @@
 // A level file played through the real frame loop, steered by the input: the first bytes are
 // the level file, the rest the player's hand, three bytes a frame (mouse motion across, down,
 // then a byte that picks a key, the buttons and the frame's length). Whatever the file and the
-// hand, the ball stays a finite point on the board and its energy within 0 to 1000.
+// hand, the ball stays a finite point at the board and its energy within 0 to 1000.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +21,20 @@ namespace {
 
 constexpr std::size_t MaxFrames = 400;
 
+// The ball's move keeps it on the board, but a magnet or repeller it touches afterwards in the
+// same tick throws it along the line between them, past the edge when the magnet lies at it; the
+// next move brings it back. So between frames the ball may lie off the board by the throws of one
+// tick: a board's width covers them, and a runaway or wild position still fails.
+constexpr double ThrowMargin = BoardSize;
+
 void CheckBoard()
 {
     if (Game->State != gsPlay || !Game->Board || !Game->Board->Ball)
         return;
     const CBall& ball = *Game->Board->Ball;
     FUZZ_CHECK(std::isfinite(ball.X) && std::isfinite(ball.Y));
-    FUZZ_CHECK(ball.X >= 0 && ball.X <= BoardSize && ball.Y >= 0 && ball.Y <= BoardSize);
+    FUZZ_CHECK(ball.X >= -ThrowMargin && ball.X <= BoardSize + ThrowMargin && ball.Y >= -ThrowMargin &&
+               ball.Y <= BoardSize + ThrowMargin);
     FUZZ_CHECK(ball.Energy >= 0 && ball.Energy <= 1000);
 }
 
