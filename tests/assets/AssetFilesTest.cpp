@@ -17,6 +17,7 @@
 
 #include "core/AssetTables.h"
 #include "platform/EmbeddedAssets.h"
+#include "support/EmbeddedBytes.h"
 
 namespace {
 
@@ -125,18 +126,10 @@ std::optional<Wave> ParseWav(std::span<const unsigned char> f, std::string& why)
     return w;
 }
 
-std::span<const unsigned char> Embedded(const std::string& name)
-{
-    for (const platform::EmbeddedFile& f : platform::EmbeddedFiles())
-        if (f.name == name)
-            return f.bytes;
-    return {};
-}
-
 Bitmap EmbeddedPicture(const std::string& name)
 {
     std::string why;
-    auto b = ParseBmp(Embedded("pictures/" + name + ".bmp"), why);
+    auto b = ParseBmp(EmbeddedBytes("pictures/" + name + ".bmp"), why);
     EXPECT_TRUE(b.has_value()) << name << ": " << why;
     return b.value_or(Bitmap{});
 }
@@ -275,7 +268,7 @@ TEST_P(SoundFile, MatchesItsTableEntry)
 {
     const SoundInfo& info = GetParam();
     std::string why;
-    auto w = ParseWav(Embedded("sounds/" + std::string(info.name) + ".wav"), why);
+    auto w = ParseWav(EmbeddedBytes("sounds/" + std::string(info.name) + ".wav"), why);
     ASSERT_TRUE(w.has_value()) << info.name << ": " << why;
     EXPECT_EQ(w->format, 1);
     EXPECT_EQ(w->channels, 1);

@@ -392,20 +392,8 @@ TEST_F(DrawnFramesTest, EditorViews)
     level.Objects[slot++] = {ObjectKind::BallStart, 0, 3, 4, 0, 0};
     const int views[][2] = {{-8, -8}, {0, 0}, {7, 13}, {31, 1}, {700, 650}, {1455, 1475}};
     for (const auto& v : views) {
-        Game->GoEditor();
-        CBoard& board = *Game->Board;
         // The editor draws the ball on its own level's start cell.
-        LevelEditor->Level = level;
-        level.ApplyToBoard(board);
-        board.ViewWidth = 593;
-        board.ViewHeight = 573;
-        board.BoardWidth = BoardSize;
-        board.BoardHeight = BoardSize;
-        board.ViewLeft = v[0];
-        board.ViewTop = v[1];
-        board.ViewRight = v[0] + 593;
-        board.ViewBottom = v[1] + 573;
-        board.Init();
+        world.ShowInEditor(level, v[0], v[1]);
         Frame();
         Frame();
         Check("editor " + std::to_string(v[0]) + "," + std::to_string(v[1]));

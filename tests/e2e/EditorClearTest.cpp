@@ -49,20 +49,8 @@ protected:
     void ShowInEditor(const CLevel& level, int left, int top, bool loaded)
     {
         platform::Randomize(4242u);
-        Game->GoEditor();
-        CBoard& board = *Game->Board;
-        LevelEditor->Level = level;
-        level.ApplyToBoard(board);
-        board.ViewWidth = 593;
-        board.ViewHeight = 573;
-        board.BoardWidth = BoardSize;
-        board.BoardHeight = BoardSize;
-        board.ViewLeft = left;
-        board.ViewTop = top;
-        board.ViewRight = left + 593;
-        board.ViewBottom = top + 573;
-        board.Init();
-        board.LevelLoaded = loaded;
+        world.ShowInEditor(level, left, top);
+        Game->Board->LevelLoaded = loaded;
     }
 
     // Two frames over a leftover pattern, the clear of each made by `clear`.

@@ -21,39 +21,12 @@
 #include "platform/Sound.h"
 #include "platform/Surface.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/EmbeddedBytes.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
-std::span<const unsigned char> SoundBytes(const std::string& name)
-{
-    for (const auto& f : platform::EmbeddedFiles())
-        if (f.name == "sounds/" + name + ".wav")
-            return f.bytes;
-    return {};
-}
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+std::span<const unsigned char> SoundBytes(const std::string& name) { return EmbeddedBytes("sounds/" + name + ".wav"); }
 
 }  // namespace
 

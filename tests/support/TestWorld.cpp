@@ -6,6 +6,9 @@
 
 #include "core/AssetTables.h"
 #include "core/Game.h"
+#include "editor/LevelEditor.h"
+#include "playfield/Board.h"
+#include "playfield/Level.h"
 #include "platform/VirtualKeys.h"
 #include <unistd.h>
 
@@ -46,6 +49,23 @@ void TestWorld::StartUp()
 {
     clock.Advance(100);
     Step();
+}
+
+void TestWorld::ShowInEditor(const CLevel& level, int left, int top)
+{
+    Game->GoEditor();
+    CBoard& board = *Game->Board;
+    LevelEditor->Level = level;
+    level.ApplyToBoard(board);
+    board.ViewWidth = 593;
+    board.ViewHeight = 573;
+    board.BoardWidth = BoardSize;
+    board.BoardHeight = BoardSize;
+    board.ViewLeft = left;
+    board.ViewTop = top;
+    board.ViewRight = left + board.ViewWidth;
+    board.ViewBottom = top + board.ViewHeight;
+    board.Init();
 }
 
 void TestWorld::StartUpToMenu()

@@ -13,6 +13,8 @@
 // Each test case that builds one gets a fresh set of the game's process-wide objects.
 std::vector<unsigned char> SilentWave(int lengthMs);
 
+class CLevel;
+
 class TestWorld {
 public:
     explicit TestWorld(bool editor = false);
@@ -37,6 +39,10 @@ public:
     void StartUp();
     // The start-up, then Esc past the splash into the menu, as a player comes to a level.
     void StartUpToMenu();
+
+    // The editor state on a new board holding the level, its view (593 x 573) with the top-left
+    // at (left, top), as the editor shows a level it has loaded.
+    void ShowInEditor(const CLevel& level, int left, int top);
 
     std::filesystem::path Dir() const { return dir_; }
     const platform::Surface& Screen() const { return backend.shown; }
