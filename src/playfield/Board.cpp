@@ -182,11 +182,17 @@ struct CKeptTiles {
         std::int32_t x0, x1, y0, y1;
         bool covered;
     };
+    // What the tiles are drawn from besides the ground.
+    struct Source {
+        const platform::Picture* Tiles = nullptr;
+        std::int32_t ViewLeft = 0, ViewTop = 0, ViewWidth = 0, ViewHeight = 0;
+        std::int16_t TilesAcross = 0, TilesDown = 0;
+        std::int32_t Width = 0, Height = 0;  // the back surface's
+        bool operator==(const Source&) const = default;
+    };
     platform::Surface Pixels;
     std::vector<Run> Runs;
-    const platform::Picture* Tiles = nullptr;
-    std::int32_t ViewLeft = 0, ViewTop = 0, ViewWidth = 0, ViewHeight = 0;
-    std::int16_t TilesAcross = 0, TilesDown = 0;
+    Source From;
     std::array<GroundCode, LevelCells> Ground{};
     bool Drawn = false;
 
@@ -197,18 +203,16 @@ struct CKeptTiles {
         return tiles && !tiles->Transparent() && tiles->PatternWidth() >= 32 && tiles->PatternHeight() >= 32;
     }
 
-    bool Holds(const CBoard& board, const platform::Picture* tiles, const platform::Surface& back) const
+    static Source SourceOf(const CBoard& board, const platform::Picture* tiles, const platform::Surface& back)
     {
-        return Drawn && Tiles == tiles && ViewLeft == board.ViewLeft && ViewTop == board.ViewTop &&
-               ViewWidth == board.ViewWidth && ViewHeight == board.ViewHeight &&
-               TilesAcross == board.TilesAcross && TilesDown == board.TilesDown &&
-               Pixels.Width() == back.Width() && Pixels.Height() == back.Height() &&
-               std::memcmp(Ground.data(), board.Ground.data(), sizeof Ground) == 0;
+        return {tiles, board.ViewLeft, board.ViewTop, board.ViewWidth, board.ViewHeight,
+                board.TilesAcross, board.TilesDown, back.Width(), back.Height()};
     }
 
     void Refresh(const CBoard& board, const platform::Picture* tiles, const platform::Surface& back)
     {
-        if (Holds(board, tiles, back))
+        const Source now = SourceOf(board, tiles, back);
+        if (Drawn && From == now && std::memcmp(Ground.data(), board.Ground.data(), sizeof Ground) == 0)
             return;
         Pixels.Resize(back.Width(), back.Height());
         ForEachTile(board, [&](std::int32_t pattern, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -219,13 +223,7 @@ struct CKeptTiles {
                    [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1, bool covered) {
                        Runs.push_back({x0, x1, y0, y1, covered});
                    });
-        Tiles = tiles;
-        ViewLeft = board.ViewLeft;
-        ViewTop = board.ViewTop;
-        ViewWidth = board.ViewWidth;
-        ViewHeight = board.ViewHeight;
-        TilesAcross = board.TilesAcross;
-        TilesDown = board.TilesDown;
+        From = now;
         Ground = board.Ground;
         Drawn = true;
     }
@@ -300,6 +298,14 @@ void CBoard::DrawTiles()
     });
 }
 
+const CKeptTiles& CBoard::RefreshKeptTiles(const platform::Picture* tiles, const platform::Surface& back)
+{
+    if (!KeptTiles)
+        KeptTiles = std::make_unique<CKeptTiles>();
+    KeptTiles->Refresh(*this, tiles, back);
+    return *KeptTiles;
+}
+
 void CBoard::DrawKeptTiles()
 {
     platform::Surface* back = GameScreen ? GameScreen->BackSurface() : nullptr;
@@ -308,14 +314,12 @@ void CBoard::DrawKeptTiles()
         DrawTiles();
         return;
     }
-    if (!KeptTiles)
-        KeptTiles = std::make_unique<CKeptTiles>();
-    KeptTiles->Refresh(*this, tiles, *back);
-    for (const CKeptTiles::Run& run : KeptTiles->Runs) {
+    const CKeptTiles& kept = RefreshKeptTiles(tiles, *back);
+    for (const CKeptTiles::Run& run : kept.Runs) {
         if (!run.covered)
             continue;
         for (std::int32_t y = run.y0; y < run.y1; ++y)
-            std::memcpy(back->Row(y) + run.x0, KeptTiles->Pixels.Row(y) + run.x0,
+            std::memcpy(back->Row(y) + run.x0, kept.Pixels.Row(y) + run.x0,
                         static_cast<std::size_t>(run.x1 - run.x0) * sizeof(platform::Pixel));
     }
 }
@@ -458,10 +462,7 @@ void CBoard::ClearAroundTiles()
     }
     const platform::Picture* tiles = GameScreen->TilePicture;
     if (CKeptTiles::CanKeep(tiles)) {
-        if (!KeptTiles)
-            KeptTiles = std::make_unique<CKeptTiles>();
-        KeptTiles->Refresh(*this, tiles, *back);
-        for (const CKeptTiles::Run& run : KeptTiles->Runs)
+        for (const CKeptTiles::Run& run : RefreshKeptTiles(tiles, *back).Runs)
             if (!run.covered)
                 back->FillRect({run.x0, run.y0, run.x1, run.y1}, 0);
         return;

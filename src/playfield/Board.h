@@ -9,6 +9,7 @@
 #include "playfield/Level.h"
 
 namespace platform {
+class Picture;
 class Surface;
 }
 
@@ -126,6 +127,8 @@ public:
     std::vector<CDegrade*> Crumbles;
 
 private:
+    // The kept tiles, drawn again first if what they come from has changed.
+    const CKeptTiles& RefreshKeptTiles(const platform::Picture* tiles, const platform::Surface& back);
     std::unique_ptr<CKeptTiles> KeptTiles;  // made at the first editor frame
 
 protected:
