@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "core/Game.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
@@ -33,34 +31,18 @@ void PlaceSprite(CBoard& board, int cell, SpriteCode code)
     }
 }
 
-constexpr int CellsPerWord = sizeof(std::uint64_t);
-static_assert(LevelCells % CellsPerWord == 0);
-
 }  // namespace
 
 void CLevel::ApplyToBoard(CBoard& board) const
 {
     board.Clear();
-    // Each stored byte is its ground code less one, wrapping; eight cells are converted at a
-    // time by adding one to every byte of a word, no carry crossing into the next byte.
-    static_assert(sizeof(GroundCode) == 1);
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full, Ones = 0x0101010101010101ull;
-    for (int first = 0; first < LevelCells; first += CellsPerWord) {
-        std::uint64_t word;
-        std::memcpy(&word, Ground.data() + first, sizeof word);
-        word = ((word & Low7) + Ones) ^ (word & ~Low7);
-        std::memcpy(board.Ground.data() + first, &word, sizeof word);
-    }
-    // Row by row, as the cells are stored. Most cells hold no sprite, so the empty ones are
-    // passed over eight at a time.
-    for (int first = 0; first < LevelCells; first += CellsPerWord) {
-        std::uint64_t word;
-        std::memcpy(&word, Sprites.data() + first, sizeof word);
-        if (word == 0)
-            continue;
-        for (int i = first; i < first + CellsPerWord; ++i)
+    // The ground first, in a loop of its own that the compiler can widen; then the sprites, row
+    // by row as the cells are stored.
+    for (int i = 0; i < LevelCells; ++i)
+        board.Ground[i] = GroundFromStored(Ground[i]);
+    for (int i = 0; i < LevelCells; ++i)
+        if (Sprites[i] != SpriteCode::None)
             PlaceSprite(board, i, Sprites[i]);
-    }
 
     const bool editing = Game && Game->Silent;
     for (const LevelObject& o : Objects) {
