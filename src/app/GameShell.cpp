@@ -143,7 +143,16 @@ void CGameShell::LoadLevel(bool advance)
     if (!Board)
         return;
     Board->ResetForLevel();
-    if (Board->LoadLevel(LevelFile)) {
+    bool loaded = false;
+    try {
+        loaded = Board->LoadLevel(LevelFile);
+    } catch (...) {
+        // A file that is there but cannot be read goes back to the menu as a missing one does,
+        // before its error reaches the box: no play starts on the board it left empty.
+        GoMenu();
+        throw;
+    }
+    if (loaded) {
         DrawLevel(*GameScreen);
         DrawHiscores(*GameScreen);
     } else {

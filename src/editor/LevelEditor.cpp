@@ -360,6 +360,13 @@ std::int32_t CLevelEditor::FirstFreeLevelNumber() const
 
 void CLevelEditor::LoadLevel(const std::filesystem::path& path)
 {
+    // Only nothing at all under the name makes a new level. A folder or a pipe there would
+    // otherwise open as an empty level without a word, and the next save would fail on it;
+    // its type is looked at before anything opens it, so a pipe cannot hold the editor up.
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
+        throw EGameError(FormatMessage(platform::CannotOpenFileText, path.string()));
     Level.LoadFromFile(path);
     RebuildBoard();
 }

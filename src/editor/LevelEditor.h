@@ -44,6 +44,8 @@ public:
     void FillGround(bool solid);
     void AddHelpBorder();
     std::int32_t FirstFreeLevelNumber() const;
+    // A missing file is a new level; anything there that is not a regular file raises "Cannot
+    // open file %s" and leaves the level as it was.
     void LoadLevel(const std::filesystem::path& path);
     void SaveLevel(const std::filesystem::path& path) const;
 

@@ -1,6 +1,9 @@
 #include "platform/Application.h"
 
+#include <cstdio>
+
 #include "platform/Clock.h"
+#include "platform/OddBytes.h"
 
 namespace platform {
 
@@ -130,7 +133,11 @@ void Application::ShowException(const std::exception& e)
     std::string message = e.what();
     if (message.empty() || message.back() != '.')
         message += '.';
-    GetBackend().ShowErrorBox(title, message);
+    // A player who started the game from a terminal or a script, or on a machine where the box
+    // cannot show, reads the failure there; it is written before the box waits for its answer.
+    std::fprintf(stderr, "%s: %s\n", EscapeForTerminal(title).c_str(), EscapeForTerminal(message).c_str());
+    std::fflush(stderr);
+    GetBackend().ShowErrorBox(EscapeInvalidUtf8(title), EscapeInvalidUtf8(message));
 }
 
 void Application::Guard(const std::function<void()>& handler)

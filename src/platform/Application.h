@@ -54,7 +54,8 @@ public:
     bool Active() const { return active_; }
 
     // The error box for an error that nothing caught: the title as caption and the message with
-    // a full stop added when it has none.
+    // a full stop added when it has none, its bytes that are not UTF-8 as \xNN. The same caption
+    // and message also go to standard error as one line.
     void ShowException(const std::exception& e);
     // Runs a handler the way the message loop runs every handler: an error ends the handler and
     // shows the error box.

@@ -5,6 +5,7 @@
 
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
+#include "platform/OddBytes.h"
 
 namespace {
 
@@ -87,15 +88,36 @@ CScoreHandler::~CScoreHandler()
 
 void CScoreHandler::LoadPlayers()
 {
+    // One file that cannot be named, read or rewritten must not keep every player from the
+    // game: it is told of on standard error and the start-up goes on without touching it.
+    const auto tell = [](const std::string& file, std::string_view what) {
+        std::cerr << platform::EscapeForTerminal(std::string(PlayersDir) + "/" + file) << ": "
+                  << platform::EscapeForTerminal(what) << "\n";
+    };
     // The folder is listed where it stands; the working directory is never changed.
     platform::RemoveLeftoverTemporaryFiles(PlayersDir);
     for (const std::string& file : platform::ListFiles(PlayersDir, "*.sco")) {
-        // One file the system will not let us name must not keep the game from starting.
         if (!platform::IsUsableFileName(file)) {
-            std::cerr << "Players/" << file << ": left out, the name cannot be used as a file\n";
+            tell(file, "left out, the name cannot be used as a file");
             continue;
         }
-        AddPlayer(PlayerNameFromFileName(file), file);
+        const std::string name = PlayerNameFromFileName(file);
+        if (PlayerExists(name))
+            continue;
+        std::unique_ptr<CScoreHistory> player;
+        try {
+            player = std::make_unique<CScoreHistory>(name, file);
+        } catch (const EGameError& e) {
+            tell(file, std::string("left out, it cannot be read (") + e.what() + ")");
+            continue;
+        }
+        // Kept with its numbers as read; a later save fails the usual way, in the error box.
+        try {
+            player->SaveUnlessUnchanged();
+        } catch (const EGameError& e) {
+            tell(file, std::string("kept as read, it cannot be rewritten (") + e.what() + ")");
+        }
+        Players.push_back(std::move(player));
     }
 }
 

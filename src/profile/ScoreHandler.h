@@ -24,8 +24,7 @@ public:
     using PlayerList = std::vector<std::unique_ptr<CScoreHistory>>;
 
     // Lists the players' files unless the program is the level editor. A missing players'
-    // folder raises "Cannot open folder %s", and a player file that cannot be read or rewritten
-    // raises its file error.
+    // folder raises "Cannot open folder %s".
     explicit CScoreHandler(bool listPlayers = EditorBuild == 0);
     CScoreHandler(const CScoreHandler&) = delete;
     CScoreHandler& operator=(const CScoreHandler&) = delete;
@@ -35,7 +34,8 @@ public:
     // Makes a profile for every file Players/*.sco, in name order ignoring case, each reading
     // and rewriting the file it was listed from; a file is rewritten only when its bytes are not
     // the profile's already (a short or long file is made 1604 bytes). Temporary files that
-    // cut-off saves left are removed first.
+    // cut-off saves left are removed first. A file that cannot be read is left out, one that
+    // cannot be rewritten keeps its player as read; each says so in a line on standard error.
     void LoadPlayers();
 
     bool PlayerExists(std::string_view name) const;

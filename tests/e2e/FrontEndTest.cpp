@@ -27,6 +27,7 @@
 #include "playfield/Level.h"
 #include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
+#include "support/WithoutRights.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -146,6 +147,8 @@ protected:
         ASSERT_NE(dynamic_cast<CLevelForm*>(Game->Menu->TextForm), nullptr);
         Press(VK_RETURN);
     }
+
+    void ChooseALevelThatCannotBeRead(const std::string& error);
 
     TestWorld w;
     bool pushing = true;
@@ -383,6 +386,51 @@ TEST_F(FrontEnd, ALevelWithoutAFileReturnsToTheMainMenuAtOnce)
     ExpectMenuFrame();
 }
 
+// Level 1 is there but cannot be read: choosing it shows its one error and goes back to the
+// main menu at once, as a missing level does, without a frame of play or a pause between.
+void FrontEnd::ChooseALevelThatCannotBeRead(const std::string& error)
+{
+    StartToTheStartMenu();
+    NewPlayer("UR");
+    Choose("PLAY");
+    ASSERT_NE(dynamic_cast<CLevelForm*>(Game->Menu->TextForm), nullptr);
+    const int presents = w.backend.presentCount;
+    ::testing::internal::CaptureStderr();
+    w.backend.PushKey(VK_RETURN);
+    w.Frame();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(w.backend.errorBoxes.size(), 1u);
+    EXPECT_EQ(w.backend.errorBoxes[0], error + ".");
+    EXPECT_NE(said.find("Quorvin: " + error + ".\n"), std::string::npos) << said;
+    ASSERT_EQ(Game->State, gsMenu);
+    EXPECT_EQ(Game->Board, nullptr);
+    EXPECT_EQ(Game->Menu->TextForm, nullptr);
+    EXPECT_EQ(Highlighted(), "PLAY");
+    EXPECT_EQ(w.backend.presentCount, presents);  // the frame the error ended is not shown
+    ExpectMenuFrame();
+    EXPECT_EQ(LastGameState, gsMenu);
+    EXPECT_FALSE(MainForm->zoModeShift.Enabled());
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(w.backend.errorBoxes.size(), 1u);
+    EXPECT_EQ(Game->State, gsMenu);
+    EXPECT_EQ(Game->Menu->TextForm, nullptr);
+}
+
+TEST_F(FrontEnd, ALevelFileThatCannotBeOpenedShowsTheErrorThenTheMainMenu)
+{
+    WriteGoalLevel(w.Dir() / "Levels" / "level1.lvl");
+    fs::permissions(w.Dir() / "Levels" / "level1.lvl", fs::perms::none);
+    WithoutRights(w.Dir(), [&] { ChooseALevelThatCannotBeRead("Cannot open file Levels/level1.lvl"); });
+}
+
+TEST_F(FrontEnd, ALevelFileWhoseReadFailsShowsTheErrorThenTheMainMenu)
+{
+    // A regular file to the system whose first bytes cannot be read: a read error at any rights.
+    fs::create_symlink("/proc/self/mem", w.Dir() / "Levels" / "level1.lvl");
+    ChooseALevelThatCannotBeRead("Cannot read file Levels/level1.lvl");
+}
+
 TEST_F(FrontEnd, ANameThatCannotBeSavedShowsTheErrorAndKeepsTheScreen)
 {
     StartToTheStartMenu();
@@ -391,9 +439,12 @@ TEST_F(FrontEnd, ANameThatCannotBeSavedShowsTheErrorAndKeepsTheScreen)
     for (char c : std::string("EVE"))
         Press(c);
     fs::remove_all(w.Dir() / "Players");
+    ::testing::internal::CaptureStderr();
     Press(VK_RETURN);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(w.backend.errorBoxes.size(), 1u);
-    EXPECT_EQ(w.backend.errorBoxes[0].find("Cannot create file"), 0u) << w.backend.errorBoxes[0];
+    EXPECT_EQ(w.backend.errorBoxes[0], "Cannot create file Players/EVE.sco.");
+    EXPECT_EQ(said, "Quorvin: Cannot create file Players/EVE.sco.\n");
     auto* form = dynamic_cast<CNewPlayerForm*>(Game->Menu->TextForm);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->PlayerName, "EVE");

@@ -10,7 +10,10 @@
 #include "core/Screen.h"
 #include "frontend/SplashScreen.h"
 #include "platform/VirtualKeys.h"
+#include "profile/ScoreHandler.h"
+#include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
+#include "support/WithoutRights.h"
 
 using platform::RGB565;
 
@@ -273,6 +276,28 @@ TEST(Startup, NoDisplayStopsTheStartUp)
     EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
     w.Frames(5);
     EXPECT_EQ(w.backend.presentCount, 0);
+}
+
+TEST(Startup, APlayerFileThatCannotBeReadIsLeftOutAndTheMenuIsReached)
+{
+    TestWorld w;
+    const auto bob = w.Dir() / "Players" / "Bob.sco";
+    WriteAllBytes(w.Dir() / "Players" / "Ann.sco", std::vector<std::uint8_t>(1604, 0));
+    WriteAllBytes(bob, {3, 0, 0, 0});
+    std::filesystem::permissions(bob, std::filesystem::perms::none);
+    WithoutRights(w.Dir(), [&] {
+        ::testing::internal::CaptureStderr();
+        w.StartUpToMenu();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(w.backend.errorBoxes.empty());
+        ASSERT_NE(Game, nullptr);
+        EXPECT_EQ(Game->State, gsMenu);
+        ASSERT_EQ(Game->ScoreHandler->GetPlayers().size(), 1u);
+        EXPECT_EQ(Game->ScoreHandler->GetPlayers()[0]->Name, "Ann");
+        EXPECT_EQ(said, "Players/Bob.sco: left out, it cannot be read (Cannot open file Players/Bob.sco)\n");
+    });
+    std::filesystem::permissions(bob, std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadAllBytes(bob), (std::vector<std::uint8_t>{3, 0, 0, 0}));
 }
 
 TEST(Startup, EditorBuildOpensItsWindowAndPausesFirst)

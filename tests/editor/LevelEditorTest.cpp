@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -413,6 +415,25 @@ TEST_F(LevelEditorLoadTest, AMissingFileGivesAClearedLevel)
     cleared.Objects[0] = Obj(ObjectKind::EnergyDrop, 10, 0);
     EXPECT_EQ(Level().ToBytes(), cleared.ToBytes());
     EXPECT_EQ(BoardGround(0, 0), GroundCode::Void);
+}
+
+TEST_F(LevelEditorLoadTest, AFolderOrAPipeUnderALevelsNameCannotBeOpened)
+{
+    std::filesystem::create_directory(w.Dir() / "Levels" / "level3.lvl");
+    ASSERT_EQ(::mkfifo((w.Dir() / "Levels" / "level4.lvl").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(w.Dir() / "Levels" / "level3.lvl", w.Dir() / "Levels" / "level5.lvl");
+    Level().Ground[CellIndex(2, 2)] = StoredFromGround(GroundCode::WallAll);
+    Level().Objects[4] = Obj(ObjectKind::Battery, 9, 9, 70);
+    const CLevel::Image before = Level().ToBytes();
+    for (const char* name : {"3", "4", "5"}) {
+        try {
+            LevelEditor->LoadLevel(LevelPath(name));
+            ADD_FAILURE() << "level" << name << ".lvl opened";
+        } catch (const EGameError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file Levels/level" + std::string(name) + ".lvl");
+        }
+        EXPECT_EQ(Level().ToBytes(), before) << name;
+    }
 }
 
 TEST_F(LevelEditorLoadTest, SavingWithoutTheLevelsFolderFails)

@@ -1,6 +1,10 @@
 // The designers' text form of a level: what each line and map character becomes in the level
 // file, what the compiler refuses, and writing a level file back as text.
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +218,88 @@ TEST(LevelSource, EchoedTextIsCutShort)
             EXPECT_NE(what.find("QQQQ..."), std::string::npos) << what;
         }
     }
+}
+
+TEST(LevelSource, ControlBytesAndBytesThatAreNotUtf8AreQuotedInMessages)
+{
+    struct Case {
+        std::string text;
+        std::string name;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"Title A\nBallStart \x1b[2J 1\n", "bad", "bad:2: '\\x1b[2J' is not a whole number"},
+        {std::string("Title A\nEnergyDrop 1\0\x07x\n", 24), "bad", "bad:2: '1\\x00\\x07x' is not a whole number"},
+        {std::string("Title A\n|.\0.|\n", 14), "bad", "bad:2: unknown map character '\\x00'"},
+        {"Title A\n|.\x1b|\n", "bad", "bad:2: unknown map character '\\x1b'"},
+        {"Title A\nSprite \xff\xfe\x7f 1 1\n", "bad", "bad:2: unknown sprite '\\xff\\xfe\\x7f'"},
+        {"Title A\nMagnet\xc3\xa9 1 1 4 4\n", "bad", "bad:2: unknown line 'Magnet\xc3\xa9'"},
+        {"|..|\n", "b\x1b]0;x\x07\n", "b\\x1b]0;x\\x07\\x0a:1: no Title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        try {
+            ParseLevelSource(c.text, c.name);
+            ADD_FAILURE() << "accepted";
+        } catch (const SourceError& e) {
+            EXPECT_EQ(e.what(), c.says);
+        }
+    }
+}
+
+TEST(LevelSource, ASourceOverOneMegabyteIsRefusedUnread)
+{
+    ScratchFolder dir;
+    // A valid source of exactly 1 MB: the title, then comment lines.
+    constexpr std::size_t OneMegabyte = 1024 * 1024;
+    std::string text = "Title Big\n";
+    const std::string comment = "#" + std::string(62, 'c') + "\n";
+    while (text.size() + comment.size() <= OneMegabyte)
+        text += comment;
+    text += "#" + std::string(OneMegabyte - text.size() - 2, 'c') + "\n";
+    ASSERT_EQ(text.size(), OneMegabyte);
+    WriteAllBytes(dir / "level1.txt", {text.begin(), text.end()});
+    EXPECT_EQ(levelsrc::LoadLevelSource(dir / "level1.txt").Title, "Big");
+
+    text += "#";
+    WriteAllBytes(dir / "level2.txt", {text.begin(), text.end()});
+    try {
+        levelsrc::LoadLevelSource(dir / "level2.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(e.what(), (dir / "level2.txt").string() + ": larger than 1 MB, too large for a level source");
+    }
+}
+
+// levelc's --all compiles what it can and names every source it cannot.
+TEST(LevelSource, CompilingAllReportsEveryFailureAndExitsNonZero)
+{
+    ScratchFolder dir;
+    const fs::path src = dir / "src", out = dir / "out";
+    fs::create_directories(src);
+    fs::create_directories(out);
+    auto put = [&](const char* file, const std::string& text) {
+        WriteAllBytes(src / file, {text.begin(), text.end()});
+    };
+    put("level1.txt", std::string("Title A\n|.\0.|\n", 14));
+    put("level2.txt", "Title B\n|..|\n");
+    put("level3.txt", "Title C\nBallStart \x1b[31m 0\n");
+    put("level4.txt", "Title D\n|.|\n");
+    const fs::path levelc = fs::path(QUORVIN_BINARY_DIR) / "tools" / "levelc" / "levelc";
+    const fs::path said = dir / "said.txt";
+    const std::string command = "'" + levelc.string() + "' --all '" + src.string() + "' '" + out.string() +
+                                "' 2>'" + said.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const auto bytes = ReadAllBytes(said);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text, "levelc: " + (src / "level1.txt").string() + ":2: unknown map character '\\x00'\n"
+                    "levelc: " + (src / "level3.txt").string() + ":2: '\\x1b[31m' is not a whole number\n");
+    EXPECT_TRUE(fs::exists(out / "level2.lvl"));
+    EXPECT_TRUE(fs::exists(out / "level4.lvl"));
+    EXPECT_FALSE(fs::exists(out / "level1.lvl"));
+    EXPECT_FALSE(fs::exists(out / "level3.lvl"));
 }
 
 TEST(LevelSource, OnlyRegularFilesAreRead)

@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include "profile/PlayersFolder.h"
 #include "platform/FileStream.h"
@@ -12,6 +17,7 @@
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -158,16 +164,133 @@ TEST_F(ScoreHandlerFiles, MissingPlayersFolderStopsTheStartUpButNotTheEditor)
     EXPECT_EQ(editor.BestTotal(1), 0);
 }
 
-TEST_F(ScoreHandlerFiles, UnreadablePlayerFileEndsTheListing)
+// One player file that cannot be read or rewritten keeps no one from the game: the listing
+// goes on past it, touches it not, and says on standard error what became of it.
+TEST(ScoreHandlerBadFiles, AFileThatCannotBeReadIsLeftOutAndOneThatCannotBeRewrittenIsKept)
 {
-    WithoutRights(dir_.Path(), [] {
-        WriteAllBytes(PlayerFile("a.sco"), {});
-        WriteAllBytes(PlayerFile("b.sco"), {7});
-        WriteAllBytes(PlayerFile("c.sco"), {});
-        fs::permissions(PlayerFile("b.sco"), fs::perms::none);
-        EXPECT_EQ(ErrorTextOf([] { CScoreHandler h(true); }), "Cannot open file Players/b.sco");
-        EXPECT_EQ(ReadAllBytes(PlayerFile("c.sco")).size(), 0u);  // never reached
-    });
+    struct Case {
+        const char* what;
+        // Makes Players/Bob.sco in the working directory; the paths it returns are another
+        // user's. `outside` is a folder elsewhere that stays the superuser's.
+        std::vector<fs::path> (*make)(const fs::path& outside);
+        bool kept;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"another user's file of mode 600",
+         [](const fs::path&) -> std::vector<fs::path> {
+             WriteAllBytes("Players/Bob.sco", ProfileWithLevelsDone(5, 1604));
+             fs::permissions("Players/Bob.sco", fs::perms::owner_read | fs::perms::owner_write);
+             return {"Players/Bob.sco"};
+         },
+         false, "Cannot open file Players/Bob.sco"},
+        {"another user's short file of mode 644 in a writable folder",
+         [](const fs::path&) -> std::vector<fs::path> {
+             WriteAllBytes("Players/Bob.sco", ProfileWithLevelsDone(5, 10));
+             fs::permissions("Players/Bob.sco", fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+             return {"Players/Bob.sco"};
+         },
+         true, "Cannot create file Players/Bob.sco"},
+        {"a link to a short file the player may not write",
+         [](const fs::path& outside) -> std::vector<fs::path> {
+             WriteAllBytes(outside / "bob.bin", ProfileWithLevelsDone(5, 10));
+             fs::permissions(outside / "bob.bin", fs::perms::owner_read | fs::perms::owner_write |
+                                                      fs::perms::group_read | fs::perms::others_read);
+             fs::create_symlink(outside / "bob.bin", "Players/Bob.sco");
+             return {};
+         },
+         true, "Cannot create file Players/Bob.sco"},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's files can be made only by the superuser";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir, outside;
+        ::chmod(outside.Path().c_str(), 0755);
+        ScopedWorkingDirectory cwd(dir.Path());
+        fs::create_directory("Players");
+        WriteAllBytes("Players/Ann.sco", ProfileWithLevelsDone(2, 1604));
+        std::vector<fs::path> others;
+        for (const fs::path& p : c.make(outside.Path()))
+            others.push_back(fs::absolute(p));
+        const auto before = ReadAllBytes(fs::canonical("Players/Bob.sco"));
+        const auto ann = ReadAllBytes("Players/Ann.sco");
+
+        WithoutRights(
+            dir.Path(),
+            [&] {
+                ::testing::internal::CaptureStderr();
+                std::unique_ptr<CScoreHandler> h;
+                EXPECT_NO_THROW(h = std::make_unique<CScoreHandler>(true));
+                const std::string said = ::testing::internal::GetCapturedStderr();
+                ASSERT_NE(h, nullptr);
+                EXPECT_EQ(said, std::string("Players/Bob.sco: ") +
+                                    (c.kept ? "kept as read, it cannot be rewritten (" : "left out, it cannot be read (") +
+                                    c.error + ")\n");
+                if (c.kept) {
+                    EXPECT_THAT(Names(*h), ElementsAre("Ann", "Bob"));
+                    EXPECT_EQ(h->FindPlayer("Bob")->LevelsDone, 5);
+                    // A later save fails as any save does.
+                    h->FindPlayer("Bob")->StoreScore(10, 6);
+                    EXPECT_EQ(ErrorTextOf([&] { h->FindPlayer("Bob")->Save(); }), c.error);
+                } else {
+                    EXPECT_THAT(Names(*h), ElementsAre("Ann"));
+                }
+                EXPECT_EQ(h->FindPlayer("Ann")->LevelsDone, 2);
+            },
+            others);
+        EXPECT_EQ(ReadAllBytes(fs::canonical("Players/Bob.sco")), before);
+        EXPECT_EQ(ReadAllBytes("Players/Ann.sco"), ann);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator("Players"))
+            files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, UnorderedElementsAre("Ann.sco", "Bob.sco"));
+    }
+}
+
+TEST(ScoreHandlerBadFiles, AnEmptyFileOnAFullDiskKeepsItsPlayerAndStaysEmpty)
+{
+    ScratchFolder dir;
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    if (::mount("quorvin-test", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no small disk of its own can be mounted here";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    {
+        ScopedWorkingDirectory cwd(disk);
+        fs::create_directory("Players");
+        WriteAllBytes("Players/Ann.sco", ProfileWithLevelsDone(2, 1604));
+        WriteAllBytes("Players/Bob.sco", {});
+        // Fills the disk to its last byte.
+        std::vector<std::uint8_t> block(4096, 1);
+        for (int i = 0; i < 16; ++i) {
+            if (std::FILE* f = std::fopen(("filler" + std::to_string(i)).c_str(), "wb")) {
+                std::fwrite(block.data(), 1, block.size(), f);
+                std::fclose(f);
+            }
+        }
+        struct statvfs vfs {};
+        ASSERT_EQ(::statvfs(".", &vfs), 0);
+        ASSERT_EQ(vfs.f_bavail, 0u) << "the disk is not full";
+
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<CScoreHandler> h;
+        EXPECT_NO_THROW(h = std::make_unique<CScoreHandler>(true));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (h) {
+            EXPECT_THAT(Names(*h), ElementsAre("Ann", "Bob"));
+            EXPECT_EQ(said, "Players/Bob.sco: kept as read, it cannot be rewritten (Cannot create file Players/Bob.sco)\n");
+        }
+        EXPECT_EQ(ReadAllBytes("Players/Bob.sco").size(), 0u);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator("Players"))
+            files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, UnorderedElementsAre("Ann.sco", "Bob.sco"));
+    }
 }
 
 TEST_F(ScoreHandlerFiles, AddAndFindPlayers)

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,9 @@
 // in place. The superuser reads and writes through any rights, so it hands the folder over to
 // the unprivileged user "nobody" and runs the body in a forked child that has given up its
 // rights for good; the child's failures are printed as they happen and fail the test here.
-inline void WithoutRights(const std::filesystem::path& folder, const std::function<void()>& body)
+// The superuser keeps the paths named in `othersFiles`: they stand for another user's files.
+inline void WithoutRights(const std::filesystem::path& folder, const std::function<void()>& body,
+                          const std::vector<std::filesystem::path>& othersFiles = {})
 {
     if (::geteuid() != 0) {
         body();
@@ -33,8 +37,14 @@ inline void WithoutRights(const std::filesystem::path& folder, const std::functi
     if (child == 0) {
         bool dropped = ::lchown(folder.c_str(), uid, gid) == 0;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
-            dropped = dropped && ::lchown(entry.path().c_str(), uid, gid) == 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            const auto here = std::filesystem::absolute(entry.path()).lexically_normal();
+            const bool others = std::any_of(othersFiles.begin(), othersFiles.end(), [&](const auto& p) {
+                return std::filesystem::absolute(p).lexically_normal() == here;
+            });
+            if (!others)
+                dropped = dropped && ::lchown(entry.path().c_str(), uid, gid) == 0;
+        }
         dropped = dropped && ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 &&
                   ::geteuid() == uid;
         if (!dropped) {

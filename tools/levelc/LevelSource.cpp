@@ -8,6 +8,7 @@
 
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
+#include "platform/OddBytes.h"
 
 namespace levelsrc {
 
@@ -17,11 +18,19 @@ namespace {
 // that length.
 constexpr std::size_t MaxEcho = 40;
 
+// A source is a page or two of text; anything near this size is not one, and is not read.
+constexpr std::size_t MaxSourceBytes = 1024 * 1024;
+
+// Names and text of the source go into messages with their control characters and their
+// bytes that are not UTF-8 as \xNN: a message must neither drive the terminal it is printed on
+// nor end early at a NUL.
+std::string Quote(std::string_view text) { return platform::EscapeForTerminal(text); }
+
 std::string Echo(std::string_view text)
 {
     if (text.size() <= MaxEcho)
-        return std::string(text);
-    return std::string(text.substr(0, MaxEcho)) + "...";
+        return Quote(text);
+    return Quote(text.substr(0, MaxEcho)) + "...";
 }
 
 bool IsControl(char c)
@@ -44,7 +53,7 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const
     {
-        throw SourceError(std::string(name_) + ":" + std::to_string(line_) + ": " + what);
+        throw SourceError(Quote(name_) + ":" + std::to_string(line_) + ": " + what);
     }
 
     LevelSource Parse(std::string_view text)
@@ -153,7 +162,7 @@ private:
                 if (e.Char == cells[col])
                     entry = &e;
             if (!entry)
-                Fail(std::string("unknown map character '") + cells[col] + "'");
+                Fail("unknown map character '" + Echo(cells.substr(col, 1)) + "'");
             const int i = CellIndex(static_cast<int>(col), row);
             level.Ground[i] = StoredFromGround(entry->Ground);
             if (entry->Sprite != SpriteCode::None) {
@@ -285,11 +294,14 @@ std::string ReadSourceFile(const std::filesystem::path& path)
         platform::FileStream file = platform::FileStream::OpenRead(path);
         std::string text;
         char block[65536];
-        while (const std::size_t got = file.Read(block, sizeof block))
+        while (const std::size_t got = file.Read(block, sizeof block)) {
             text.append(block, got);
+            if (text.size() > MaxSourceBytes)
+                throw SourceError(Quote(path.string()) + ": larger than 1 MB, too large for a level source");
+        }
         return text;
     } catch (const EGameError&) {
-        throw SourceError(path.string() + ": cannot read (not a regular file, or no access)");
+        throw SourceError(Quote(path.string()) + ": cannot read (not a regular file, or no access)");
     }
 }
 

@@ -106,8 +106,8 @@ public:
 
 LevelSource ParseLevelSource(std::string_view text, std::string_view name);
 LevelSource LoadLevelSource(const std::filesystem::path& path);
-// The whole of a regular file; anything else (a folder, a pipe, a missing file) raises
-// SourceError.
+// The whole of a regular file of at most 1 MB; anything else (a larger file, a folder, a
+// pipe, a missing file) raises SourceError.
 std::string ReadSourceFile(const std::filesystem::path& path);
 
 // The source text of a level, for a level file made in the editor. Raises SourceError when a

@@ -12,13 +12,18 @@
 #include <iostream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LevelSource.h"
+#include "platform/OddBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// One message line, its control characters and bytes that are not UTF-8 quoted as \xNN.
+void Say(std::string_view message) { std::cerr << "levelc: " << platform::EscapeForTerminal(message) << "\n"; }
 
 // The file's bytes; none when it cannot be read, which the check reports as a mismatch.
 std::vector<std::uint8_t> ReadFile(const fs::path& path)
@@ -55,13 +60,28 @@ int Check(const fs::path& srcDir, const fs::path& lvlDir)
         const fs::path lvl = lvlDir / (name + ".lvl");
         const auto bytes = ReadFile(lvl);
         if (!std::equal(image.begin(), image.end(), bytes.begin(), bytes.end())) {
-            std::cerr << lvl.string() << " does not match its source; run levelc --all\n";
+            Say(lvl.string() + " does not match its source; run levelc --all");
             ++bad;
         }
     }
     for (const std::string& name : LevelNames(lvlDir, ".lvl")) {
         if (std::find(sources.begin(), sources.end(), name) == sources.end()) {
-            std::cerr << (lvlDir / (name + ".lvl")).string() << " has no source\n";
+            Say((lvlDir / (name + ".lvl")).string() + " has no source");
+            ++bad;
+        }
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+// Every source is compiled, so that one run shows every mistake there is.
+int CompileAll(const fs::path& srcDir, const fs::path& lvlDir)
+{
+    int bad = 0;
+    for (const std::string& name : LevelNames(srcDir, ".txt")) {
+        try {
+            levelsrc::LoadLevelSource(srcDir / (name + ".txt")).Level.SaveToFile(lvlDir / (name + ".lvl"));
+        } catch (const std::exception& e) {
+            Say(e.what());
             ++bad;
         }
     }
@@ -89,18 +109,14 @@ int main(int argc, char** argv)
             levelsrc::LoadLevelSource(args[0]).Level.SaveToFile(args[1]);
             return 0;
         }
-        if (args[0] == "--all") {
-            for (const std::string& name : LevelNames(args[1], ".txt"))
-                levelsrc::LoadLevelSource(fs::path(args[1]) / (name + ".txt"))
-                    .Level.SaveToFile(fs::path(args[2]) / (name + ".lvl"));
-            return 0;
-        }
+        if (args[0] == "--all")
+            return CompileAll(args[1], args[2]);
         if (args[0] == "--check")
             return Check(args[1], args[2]);
         if (args[0] == "--decompile") {
             CLevel level;
             if (!level.LoadFromFile(args[1])) {
-                std::cerr << args[1] << ": no such file\n";
+                Say(args[1] + ": no such file");
                 return 1;
             }
             std::cout << levelsrc::WriteLevelSource(level, args[2]);
@@ -108,7 +124,7 @@ int main(int argc, char** argv)
         }
         return Usage();
     } catch (const std::exception& e) {
-        std::cerr << "levelc: " << e.what() << "\n";
+        Say(e.what());
         return 1;
     }
 }
