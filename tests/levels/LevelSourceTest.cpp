@@ -218,6 +218,16 @@ TEST(LevelSource, EchoedTextIsCutShort)
             EXPECT_NE(what.find("QQQQ..."), std::string::npos) << what;
         }
     }
+    // Quoting makes four characters of a byte, and the cut holds for the quoted text.
+    std::string tenQuoted;
+    for (int i = 0; i < 10; ++i)
+        tenQuoted += "\\x1b";
+    try {
+        ParseLevelSource("Title A\nEnergyDrop " + std::string(5000, '\x1b') + "\n", "big");
+        ADD_FAILURE() << "accepted";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(e.what(), "big:2: '" + tenQuoted + "...' is not a whole number");
+    }
 }
 
 TEST(LevelSource, ControlBytesAndBytesThatAreNotUtf8AreQuotedInMessages)

@@ -28,9 +28,12 @@ std::string Quote(std::string_view text) { return platform::EscapeForTerminal(te
 
 std::string Echo(std::string_view text)
 {
-    if (text.size() <= MaxEcho)
-        return Quote(text);
-    return Quote(text.substr(0, MaxEcho)) + "...";
+    // The limit holds for the quoted text, whose escapes take four characters a byte.
+    std::size_t keep = std::min(text.size(), MaxEcho);
+    std::string quoted = Quote(text.substr(0, keep));
+    while (quoted.size() > MaxEcho)
+        quoted = Quote(text.substr(0, --keep));
+    return keep < text.size() ? quoted + "..." : quoted;
 }
 
 bool IsControl(char c)
