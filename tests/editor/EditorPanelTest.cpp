@@ -380,6 +380,36 @@ TEST_F(EditorPanelTest, LevelWideButtonsCountAsEdits)
     EXPECT_EQ(ReadLevel("1").Ground[CellIndex(30, 30)], StoredFromGround(GroundCode::Void));
 }
 
+TEST_F(EditorPanelTest, LoadingAFolderUnderALevelsNameShowsTheErrorAndKeepsTheLevel)
+{
+    std::filesystem::create_directory(w.Dir() / "Levels" / "level3.lvl");
+    MakeUnsavedEdit();
+    const CLevel::Image before = Level().ToBytes();
+    w.backend.answers = {MessageResult::No};
+    LoadLevelBox("3");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "Cannot open file Levels/level3.lvl.");
+    EXPECT_EQ(Level().ToBytes(), before);
+    const int presents = w.backend.presentCount;
+    w.Frames(3);
+    EXPECT_EQ(w.backend.presentCount, presents + 3);
+}
+
+// The level the editor starts on is a folder: the error shows and the editor runs on.
+TEST(EditorStart, OnAFolderUnderTheFirstLevelsName)
+{
+    TestWorld world{true};
+    std::filesystem::create_directory(world.Dir() / "Levels" / "level1.lvl");
+    world.StartUp();
+    world.Frames(26);
+    ASSERT_EQ(world.backend.errorBoxes.size(), 1u);
+    EXPECT_EQ(world.backend.errorBoxes[0], "Cannot open file Levels/level1.lvl.");
+    ASSERT_EQ(Game->State, gsEditor);
+    const int presents = world.backend.presentCount;
+    world.Frames(3);
+    EXPECT_EQ(world.backend.presentCount, presents + 3);
+}
+
 TEST(EditorCloseButton, TakesTheRoadOfQuit)
 {
     struct Case {
