@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
@@ -250,9 +251,11 @@ int ProcessIdInTemporaryName(std::string_view name)
     if (name.size() < 18 || !std::all_of(name.begin(), name.begin() + 16, HexDigit) || name[16] != '-')
         return 0;
     const std::string_view id = name.substr(17);
+    int value = 0;
     if (!AllDecimal(id) || id.front() == '0' || id.size() > 9)
         return 0;
-    return std::stoi(std::string(id));
+    std::from_chars(id.data(), id.data() + id.size(), value);
+    return value;
 }
 
 }  // namespace
@@ -327,15 +330,16 @@ constexpr std::size_t LargestInPlaceWrite = 4096;
 
 // Overwrites the existing file from its start and cuts it to the new length. Overwriting the
 // file's own blocks needs no free space, so a full disk can still take it. Only a regular file
-// that the path itself names is written: through a link the write would land outside the
-// folder. A failure raises "Cannot create file %s".
+// that the path itself names, and nothing else does, is written: through a link, symbolic or
+// hard, the write would land in a file outside the folder, which a renamed new file leaves
+// alone. A failure raises "Cannot create file %s".
 void WriteInPlace(const fs::path& path, std::span<const std::uint8_t> data)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
     if (fd < 0)
         Fail(CannotCreateFileText, path);
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
     ok = ok && WriteAll(fd, data.data(), data.size());
     ok = ok && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0;
     ok = ok && ::fsync(fd) == 0;

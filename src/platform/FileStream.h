@@ -62,8 +62,8 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // old file's mode (and its owner and group, where the process may give a file away), is flushed
 // to the disk and renamed over the old file. When no temporary file can be made there (a folder
 // without write rights, a full disk), data of at most one page (a profile, not a level) is
-// written in place instead, into a writable regular file that the path names itself, not
-// through a link. Any failure removes the temporary file and raises "Cannot create file %s"
+// written in place instead, into a writable regular file that the path names itself and no
+// other name shares, not through a link. Any failure removes the temporary file and raises "Cannot create file %s"
 // with the path. A read-only file is not replaced.
 void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 

@@ -377,6 +377,8 @@ TEST(SaveFileSafely, WhereNoTemporaryFileCanBeMadeOnlyOnePageGoesInPlaceAndNever
     const std::vector<std::uint8_t> outside(10000, 3);
     WriteAllBytes(dir / "outside.bin", outside);
     fs::create_symlink("../outside.bin", dir / "ro" / "Link.sco");
+    WriteAllBytes(dir / "hard.bin", outside);
+    fs::create_hard_link(dir / "hard.bin", dir / "ro" / "Hard.sco");
     const struct {
         const char* file;
         std::size_t oldSize;
@@ -403,11 +405,14 @@ TEST(SaveFileSafely, WhereNoTemporaryFileCanBeMadeOnlyOnePageGoesInPlaceAndNever
                 EXPECT_EQ(ReadAllBytes(path), std::vector<std::uint8_t>(c.oldSize, 7)) << c.file;
             }
         }
-        const fs::path link = dir / "ro" / "Link.sco";
-        EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(link, std::vector<std::uint8_t>(1604, 9)); }),
-                  "Cannot create file " + link.string());
+        for (const char* file : {"Link.sco", "Hard.sco"}) {
+            const fs::path link = dir / "ro" / file;
+            EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(link, std::vector<std::uint8_t>(1604, 9)); }),
+                      "Cannot create file " + link.string());
+        }
     });
     EXPECT_EQ(ReadAllBytes(dir / "outside.bin"), outside);
+    EXPECT_EQ(ReadAllBytes(dir / "hard.bin"), outside);
     EXPECT_TRUE(fs::is_symlink(dir / "ro" / "Link.sco"));
 }
 
