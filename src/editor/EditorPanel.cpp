@@ -3,7 +3,9 @@
 #include "core/Game.h"
 #include "editor/EditorForm.h"
 #include "editor/LevelEditor.h"
+#include "platform/FileStream.h"
 #include "playfield/Board.h"
+#include "playfield/Level.h"
 
 TEditorForm* EditorForm = nullptr;
 bool EditorActive = false;
@@ -188,6 +190,9 @@ void TEditorForm::EditorDefaults()
 void TEditorForm::EditorStart()
 {
     ScrollDirX = ScrollDirY = ScrollFrameCount = PaintRepeat = 0;
+    // The editor saves levels as the game saves players, so it clears its leftovers as the
+    // game's player listing does.
+    platform::RemoveLeftoverTemporaryFiles(LevelsDir);
     Game->GoEditor();
     oCmdLoadClick();
 }

@@ -58,22 +58,29 @@ std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::str
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 // Replaces the file's contents with data so that the old file stays whole unless the new one
-// was written completely: the data goes to a temporary file in the same folder, is flushed to
-// the disk and renamed over the old file. When no temporary file can be made there (a folder
-// without write rights, a full disk) but the old file itself is writable, it is overwritten in
-// place instead. Any failure removes the temporary file and raises "Cannot create file %s"
+// was written completely: the data goes to a temporary file in the same folder, which takes the
+// old file's mode (and its owner and group, where the process may give a file away), is flushed
+// to the disk and renamed over the old file. When no temporary file can be made there (a folder
+// without write rights, a full disk), data of at most one page (a profile, not a level) is
+// written in place instead, into a writable regular file that the path names itself and no
+// other name shares, not through a link. Any failure removes the temporary file and raises "Cannot create file %s"
 // with the path. A read-only file is not replaced.
 void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
-// The temporary file's name for a file of this name, in the same folder: short and of fixed
-// length whatever the file's name, starting with a dot and without the file's extension, so no
-// listing takes it for a real file.
+// The temporary file's name for a file of this name, in the same folder, for this process or
+// the one of that id: short whatever the file's name, starting with a dot and without the file's
+// extension, so no listing takes it for a real file.
 std::string TemporaryNameFor(std::string_view fileName);
+std::string TemporaryNameFor(std::string_view fileName, int processId);
 inline constexpr std::string_view TemporaryPrefix = ".quorvin-";
 inline constexpr std::string_view TemporarySuffix = ".tmp";
 // True for a name of a temporary file a save of this program makes, now or in earlier versions.
 bool IsTemporaryName(std::string_view name);
-// Removes the plain files of the folder that saves cut off (by a kill or a power cut) left.
+// True for a temporary file's name that carries the id of another process still running, whose
+// save may be writing it.
+bool IsTemporaryNameOfARunningSave(std::string_view name);
+// Removes the plain files of the folder that saves cut off (by a kill or a power cut) left:
+// those of processes no longer running, and all of the earlier namings.
 void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 // True when a file of this name can stand in a folder: not empty, not "." or "..", no longer

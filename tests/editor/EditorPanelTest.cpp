@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "editor/EditorFixture.h"
+#include "platform/FileStream.h"
+#include "support/OtherProcesses.h"
+#include "support/ScratchFolder.h"
 
+namespace fs = std::filesystem;
 using platform::MessageResult;
 
 namespace {
@@ -79,6 +83,32 @@ TEST_F(EditorPanelTest, TheEditorStartsOnACleanedLevelOneWithoutItsFile)
     EXPECT_EQ(Board().TilesAcross, 18);
     EXPECT_EQ(Board().TilesDown, 17);
     EXPECT_TRUE(Board().LevelLoaded);
+}
+
+// The editor program before its start, to lay out its folder first.
+class EditorStartTest : public EditorTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(EditorStartTest, TheStartRemovesLeftoversOfCutOffSavesFromTheLevelsFolder)
+{
+    const fs::path levels = w.Dir() / "Levels";
+    const std::string ofEnded = platform::TemporaryNameFor("level1.lvl", IdOfAnEndedProcess());
+    const WaitingProcess running;
+    const std::string ofRunning = platform::TemporaryNameFor("level1.lvl", running.Id());
+    WriteLevel("1", LevelWithStart(3, 4));
+    WriteAllBytes(levels / ofEnded, {1});
+    WriteAllBytes(levels / ofRunning, {2});
+
+    Start();
+    EXPECT_FALSE(fs::exists(levels / ofEnded));
+    EXPECT_TRUE(fs::exists(levels / ofRunning));
+    EXPECT_EQ(ReadLevel("1").ToBytes(), LevelWithStart(3, 4).ToBytes());
+    std::int32_t col = 0, row = 0;
+    LevelEditor->GetBallStart(col, row);  // and the editor opened it
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(row, 4);
 }
 
 TEST_F(EditorPanelTest, LoadCentresTheViewOnTheBallStart)

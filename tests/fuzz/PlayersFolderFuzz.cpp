@@ -1,8 +1,8 @@
 // A players folder of any names and contents: files, folders, links and pipes. The input is a
 // run of entries, each a kind byte, a name length byte, the name, a two-byte length and the
-// contents. Whatever the folder holds, the listing starts the game, leaves no temporary file,
-// every profile's file ends up as exactly its 1604 bytes, and a second start lists the same
-// players and writes nothing.
+// contents. Whatever the folder holds, the listing starts the game, leaves no temporary file but
+// one a program still running may be writing, every profile's file ends up as exactly its 1604
+// bytes, and a second start lists the same players and writes nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -118,7 +118,8 @@ Listed ListAndCheck()
     }
     for (const auto& entry : fs::directory_iterator("Players"))
         FUZZ_CHECK(!platform::IsTemporaryName(entry.path().filename().string()) ||
-                   !fs::is_regular_file(entry.symlink_status()));
+                   !fs::is_regular_file(entry.symlink_status()) ||
+                   platform::IsTemporaryNameOfARunningSave(entry.path().filename().string()));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FileStream.h"
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GameError.h"
+#include "support/OtherProcesses.h"
 #include "support/ScratchFolder.h"
 #include "support/WithoutRights.h"
 
@@ -251,19 +253,21 @@ TEST(SaveFileSafely, InAReadOnlyFolderAWritableFileIsWrittenInPlaceAndAReadOnlyO
     EXPECT_THAT(FolderContents(dir / "ro"), ElementsAre("a.sco"));
 }
 
-TEST(SaveFileSafely, TemporaryNamesAreShortFixedAndOnePerFile)
+TEST(SaveFileSafely, TemporaryNamesAreShortAndOnePerFileAndProcess)
 {
     const std::string longName(255, 'n');
     const std::string a = platform::TemporaryNameFor("Anna.sco");
     EXPECT_EQ(a, platform::TemporaryNameFor("Anna.sco"));
+    EXPECT_EQ(a, platform::TemporaryNameFor("Anna.sco", ::getpid()));
     EXPECT_NE(a, platform::TemporaryNameFor("anna.sco"));
+    EXPECT_NE(a, platform::TemporaryNameFor("Anna.sco", ::getpid() + 1));
     EXPECT_EQ(platform::TemporaryNameFor(longName).size(), a.size());
-    EXPECT_LT(a.size(), 40u);
+    EXPECT_LE(platform::TemporaryNameFor(longName, 999999999).size(), 40u);
     EXPECT_FALSE(platform::MatchesMask(a, "*.sco"));
     EXPECT_FALSE(platform::MatchesMask(a, "*.lvl"));
 
-    // A file name of the longest legal length saves, and a leftover of a cut-off save is
-    // replaced by the next one, whatever it had become.
+    // A file name of the longest legal length saves, and a leftover of this process's id is
+    // replaced by the next save, whatever it had become.
     ScratchFolder dir;
     platform::SaveFileSafely(dir / longName, Bytes({1}));
     EXPECT_THAT(ReadAllBytes(dir / longName), ElementsAre(1));
@@ -275,19 +279,182 @@ TEST(SaveFileSafely, TemporaryNamesAreShortFixedAndOnePerFile)
     EXPECT_THAT(ReadAllBytes(dir / "link.sco"), ElementsAre(3));
 }
 
-TEST(SaveFileSafely, ListingRemovesOnlyLeftoversOfOurOwnNaming)
+TEST(SaveFileSafely, ListingRemovesOnlyLeftoversOfOurOwnNamingAndOfNoRunningProcess)
 {
     ScratchFolder dir;
-    const std::string ours = platform::TemporaryNameFor("Anna.sco");
-    for (const std::string& name : {ours, std::string(".Anna.sco.tmp4711-3"), std::string("..sco.tmp1-0"),
+    const WaitingProcess running;
+    const std::string ofRunning = platform::TemporaryNameFor("Anna.sco", running.Id());
+    const std::string ofEnded = platform::TemporaryNameFor("Anna.sco", IdOfAnEndedProcess());
+    // Our own id can only come from an earlier process that had it.
+    const std::string ofOurs = platform::TemporaryNameFor("Bob.sco");
+    const std::string hash = ofOurs.substr(platform::TemporaryPrefix.size(), 16);
+    const std::string earlier = std::string(platform::TemporaryPrefix) + hash + ".tmp";
+    const std::string idZero = std::string(platform::TemporaryPrefix) + hash + "-0.tmp";
+    const std::string leadingZero = std::string(platform::TemporaryPrefix) + hash + "-01.tmp";
+    for (const std::string& name : {ofRunning, ofEnded, ofOurs, earlier, idZero, leadingZero,
+                                   std::string(".Anna.sco.tmp4711-3"), std::string("..sco.tmp1-0"),
                                    std::string(".notes.tmp"), std::string("keep.tmp1-2"),
                                    std::string(".a.tmpx-1"), std::string("Anna.sco")})
         WriteAllBytes(dir / name, {1});
     fs::create_directory(dir / ".dir.tmp1-1");
     platform::RemoveLeftoverTemporaryFiles(dir.Path());
-    EXPECT_THAT(FolderContents(dir.Path()),
-                ElementsAre(".a.tmpx-1", ".dir.tmp1-1", ".notes.tmp", "Anna.sco", "keep.tmp1-2"));
+    std::vector<std::string> kept{".a.tmpx-1", ".dir.tmp1-1", ".notes.tmp", "Anna.sco", "keep.tmp1-2",
+                                  idZero, leadingZero, ofRunning};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FolderContents(dir.Path()), kept);
+    EXPECT_TRUE(platform::IsTemporaryNameOfARunningSave(ofRunning));
+    EXPECT_FALSE(platform::IsTemporaryNameOfARunningSave(ofOurs));
     platform::RemoveLeftoverTemporaryFiles(dir / "missing");  // nothing to do, nothing raised
+}
+
+TEST(SaveFileSafely, TwoProgramsSavingOneFileAtOnceBothSucceedAndTheFileIsAlwaysOneOfThemWhole)
+{
+    ScratchFolder dir;
+    const fs::path target = dir / "level1.lvl";
+    constexpr std::size_t Size = 13192;
+    WriteAllBytes(target, std::vector<std::uint8_t>(Size, 'o'));
+
+    // Both start at once, when the parent closes the pipe.
+    int go[2] = {-1, -1};
+    ASSERT_EQ(::pipe(go), 0);
+    std::fflush(nullptr);
+    std::vector<pid_t> savers;
+    for (const std::uint8_t fill : {'a', 'b'}) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::close(go[1]);
+            char c = 0;
+            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            const std::vector<std::uint8_t> data(Size, fill);
+            int failures = 0;
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    platform::SaveFileSafely(target, data);
+                } catch (const EGameError&) {
+                    ++failures;
+                }
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        savers.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+
+    // Meanwhile this process, as a third program starting up, sweeps the folder and reads the
+    // file: neither may break a save, and no read may see a torn file.
+    auto whole = [&](const std::vector<std::uint8_t>& bytes) {
+        return bytes.size() == Size && (bytes.front() == 'a' || bytes.front() == 'b' || bytes.front() == 'o') &&
+               std::all_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return b == bytes.front(); });
+    };
+    std::size_t running = savers.size();
+    std::vector<int> statuses;
+    while (running > 0) {
+        platform::RemoveLeftoverTemporaryFiles(dir.Path());
+        EXPECT_TRUE(whole(ReadAllBytes(target)));
+        for (pid_t& saver : savers) {
+            int status = 0;
+            if (saver > 0 && ::waitpid(saver, &status, WNOHANG) == saver) {
+                statuses.push_back(status);
+                saver = 0;
+                --running;
+            }
+        }
+    }
+    for (const int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    const auto result = ReadAllBytes(target);
+    EXPECT_TRUE(whole(result) && result.front() != 'o');
+    EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("level1.lvl"));
+}
+
+TEST(SaveFileSafely, WhereNoTemporaryFileCanBeMadeOnlyOnePageGoesInPlaceAndNeverThroughALink)
+{
+    ScratchFolder dir;
+    fs::create_directory(dir / "ro");
+    const std::vector<std::uint8_t> outside(10000, 3);
+    WriteAllBytes(dir / "outside.bin", outside);
+    fs::create_symlink("../outside.bin", dir / "ro" / "Link.sco");
+    WriteAllBytes(dir / "hard.bin", outside);
+    fs::create_hard_link(dir / "hard.bin", dir / "ro" / "Hard.sco");
+    const struct {
+        const char* file;
+        std::size_t oldSize;
+        std::size_t newSize;
+        bool inPlace;
+    } cases[] = {{"Anna.sco", 1604, 1604, true},   {"Short.sco", 3, 1604, true},
+                 {"page.bin", 5000, 4096, true},   {"more.bin", 10, 4097, false},
+                 {"level1.lvl", 13192, 13192, false}, {"level2.lvl", 10, 13192, false}};
+    for (const auto& c : cases)
+        WriteAllBytes(dir / "ro" / c.file, std::vector<std::uint8_t>(c.oldSize, 7));
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+
+    // The folder refuses the temporary file, as a player without the superuser's rights.
+    WithoutRights(dir.Path(), [&] {
+        for (const auto& c : cases) {
+            const fs::path path = dir / "ro" / c.file;
+            const std::vector<std::uint8_t> data(c.newSize, 9);
+            const std::string error = ErrorOf([&] { platform::SaveFileSafely(path, data); });
+            if (c.inPlace) {
+                EXPECT_EQ(error, "(no error)") << c.file;
+                EXPECT_EQ(ReadAllBytes(path), data) << c.file;
+            } else {
+                EXPECT_EQ(error, "Cannot create file " + path.string());
+                EXPECT_EQ(ReadAllBytes(path), std::vector<std::uint8_t>(c.oldSize, 7)) << c.file;
+            }
+        }
+        for (const char* file : {"Link.sco", "Hard.sco"}) {
+            const fs::path link = dir / "ro" / file;
+            EXPECT_EQ(ErrorOf([&] { platform::SaveFileSafely(link, std::vector<std::uint8_t>(1604, 9)); }),
+                      "Cannot create file " + link.string());
+        }
+    });
+    EXPECT_EQ(ReadAllBytes(dir / "outside.bin"), outside);
+    EXPECT_EQ(ReadAllBytes(dir / "hard.bin"), outside);
+    EXPECT_TRUE(fs::is_symlink(dir / "ro" / "Link.sco"));
+}
+
+TEST(SaveFileSafely, TheNewFileKeepsTheOldOnesModeAndWhereAllowedItsOwner)
+{
+    const bool root = ::geteuid() == 0;
+    ScratchFolder dir;
+    for (const fs::perms mode : {fs::perms(0640), fs::perms(0664), fs::perms(0600), fs::perms(0604)}) {
+        const fs::path path = dir / "Anna.sco";
+        WriteAllBytes(path, Bytes({1}));
+        fs::permissions(path, mode);
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+        }
+        platform::SaveFileSafely(path, Bytes({2}));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(mode));
+        if (root) {
+            EXPECT_EQ(st.st_uid, 1234u);
+            EXPECT_EQ(st.st_gid, 5678u);
+        }
+        EXPECT_THAT(ReadAllBytes(path), ElementsAre(2));
+    }
+    if (!root)
+        GTEST_SKIP() << "the owner's part needs the superuser to make a file of another user";
+
+    // Anyone else may not give a file away: another user's file in a folder open to all is
+    // saved all the same, and becomes the saver's.
+    fs::create_directory(dir / "shared");
+    fs::create_directory(dir / "mine");
+    fs::permissions(dir / "shared", fs::perms::all);
+    const fs::path theirs = dir / "shared" / "Bob.sco";
+    WriteAllBytes(theirs, Bytes({1}));
+    fs::permissions(theirs, fs::perms(0666));
+    ASSERT_EQ(::chown(theirs.c_str(), 1234, 5678), 0);
+    WithoutRights(dir / "mine", [&] { platform::SaveFileSafely(theirs, Bytes({3})); });
+    EXPECT_THAT(ReadAllBytes(theirs), ElementsAre(3));
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_NE(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
 TEST(FileStream, OnlyTheSeparatorAndNulMakeAFileNameUnusable)
