@@ -139,6 +139,41 @@ TEST_F(ImGuiPanelTest, QuickTapsAllReachTheBoxInOrder)
     EXPECT_EQ(changes.back(), "level 7");
 }
 
+TEST_F(ImGuiPanelTest, AKeyKeepsTheModifiersHeldAtItsPress)
+{
+    // A quick chord with the modifier let go before the key, all in one pass of the loop, or
+    // with the modifier's press already handed over in the frame before.
+    for (const bool modifierFrameBefore : {false, true}) {
+        const auto chord = [&](SDL_Scancode modifier, SDL_Scancode key) {
+            Send(Key(modifier, true));
+            if (modifierFrameBefore)
+                Frame();
+            Send(Key(key, true));
+            Send(Key(modifier, false));
+            Send(Key(key, false));
+        };
+        level.SetText("1");
+        energy.SetText("10");
+        arg2.SetText("40");
+        Frames(2);
+        ClickInto(level);
+        Type("23");
+        Frames(5);
+        chord(SDL_SCANCODE_LCTRL, SDL_SCANCODE_A);
+        Type("7");
+        Frames(10);
+        EXPECT_EQ(level.Text(), "7") << "Ctrl+A selects everything; modifier a frame before: " << modifierFrameBefore;
+
+        ClickInto(energy);
+        chord(SDL_SCANCODE_RSHIFT, SDL_SCANCODE_TAB);
+        Frames(5);
+        Type("5");
+        Frames(5);
+        EXPECT_EQ(arg2.Text(), "5") << "Shift+Tab goes back one box; modifier a frame before: " << modifierFrameBefore;
+        EXPECT_EQ(energy.Text(), "10");
+    }
+}
+
 TEST_F(ImGuiPanelTest, AProgramSetTextShowsInABoxThatIsNotBeingEdited)
 {
     energy.SetText("25");

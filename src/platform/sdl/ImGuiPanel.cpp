@@ -32,6 +32,19 @@ int ReplaceWhenProgramChanged(ImGuiInputTextCallbackData* data)
     return 0;
 }
 
+bool IsModifier(int scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ImFont* smallFont = nullptr;
 
 // The font is wider than the panel's captions were laid out for: a caption that does not fit
@@ -165,20 +178,24 @@ void ImGuiPanel::FeedInput(bool holdTyping)
 {
     ImGuiIO& io = ImGui::GetIO();
     // A frame takes the queued input in order until an item that must wait for the next one:
-    // a second change of the same key or button; typing after a key press (the toolkit reads
-    // the typed characters before the keys); and keyboard and button changes never share a
-    // frame, nor does a move follow a button's change, so each click lands where it was made.
+    // a second change of the same key or button; a modifier's change after another key's press
+    // (the toolkit sees one modifier state a frame: Ctrl+A with Ctrl let go in the same frame
+    // would be a plain A); typing after a key press (the toolkit reads the typed characters
+    // before the keys); and keyboard and button changes never share a frame, nor does a move
+    // follow a button's change, so each click lands where it was made.
     std::array<bool, 512> keyChanged{};
     std::array<bool, 3> buttonChanged{};
-    bool keyPressed = false, typed = false, clicked = false;
+    bool keyPressed = false, chordKeyPressed = false, typed = false, clicked = false;
     while (!input_.empty()) {
         Input& in = input_.front();
         if (in.kind == Input::Kind::Key) {
-            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)))
+            const bool modifier = IsModifier(in.code);
+            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)) || (modifier && chordKeyPressed))
                 break;
             keyChanged[in.code] = true;
             keys_[in.code] = in.down;
             keyPressed = keyPressed || in.down;
+            chordKeyPressed = chordKeyPressed || (in.down && !modifier);
         } else if (in.kind == Input::Kind::Button) {
             if (buttonChanged[in.code] || keyPressed || typed)
                 break;

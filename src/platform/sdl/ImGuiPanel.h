@@ -49,7 +49,8 @@ private:
 
     // Keys, buttons, moves and typed text in the order they came. The toolkit reads key and
     // button state once a frame, so each change waits for a frame of its own: a tap shorter
-    // than a frame is still seen pressed for one frame, then released.
+    // than a frame is still seen pressed for one frame, then released. A key is seen with the
+    // modifiers held at its press.
     struct Input {
         enum class Kind { Key, Button, Move, Text };
         Input(Kind kind, int code, bool down, float x = 0, float y = 0, std::string text = {})
