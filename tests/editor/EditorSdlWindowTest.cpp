@@ -192,3 +192,26 @@ TEST_F(EditorSdlWindowTest, TypingIntoTheEnergyDropBoxStoresTheValue)
     EXPECT_EQ(LevelEditor->GetEnergyDrop(), 1050);
     EXPECT_TRUE(LevelModified);
 }
+
+TEST_F(EditorSdlWindowTest, ReturnOnTheFocusedTestPlayButtonWorksAgainAfterThePlay)
+{
+    // A click gives Pick the focus (a second one turns pick mode off), and Tab takes it on to
+    // Test Play. Each Return is let go during the play, where the panel is hidden.
+    ClickControl(MainForm->oCmdPick);
+    ClickControl(MainForm->oCmdPick);
+    Push(Key(SDL_SCANCODE_TAB, true));
+    Push(Key(SDL_SCANCODE_TAB, false));
+    Frames(4);
+    for (int play = 1; play <= 2; ++play) {
+        Push(Key(SDL_SCANCODE_RETURN, true));
+        Frames(4);
+        ASSERT_EQ(Game->State, gsPlay) << "play " << play;
+        Push(Key(SDL_SCANCODE_RETURN, false));
+        Frames(30);
+        Push(Key(SDL_SCANCODE_ESCAPE, true));
+        Push(Key(SDL_SCANCODE_ESCAPE, false));
+        Frames(30);
+        ASSERT_EQ(Game->State, gsEditor) << "play " << play;
+        EXPECT_TRUE(MainForm->oPnlEditor.visible);
+    }
+}

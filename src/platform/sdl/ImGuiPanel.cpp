@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
+#include <imgui_internal.h>  // the item being edited or held, to follow and move the focus
 
 #include <algorithm>
 #include <cfloat>
@@ -30,6 +31,33 @@ int ReplaceWhenProgramChanged(ImGuiInputTextCallbackData* data)
         d->replace = false;
     }
     return 0;
+}
+
+bool IsModifier(int scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Dots a pixel apart, as the system marks the control that has the keyboard focus.
+void DrawFocusFrame(ImDrawList* draw, ImVec2 a, ImVec2 b)
+{
+    const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    for (float x = a.x; x < b.x; x += 2) {
+        draw->AddRectFilled(ImVec2(x, a.y), ImVec2(x + 1, a.y + 1), colour);
+        draw->AddRectFilled(ImVec2(x, b.y - 1), ImVec2(x + 1, b.y), colour);
+    }
+    for (float y = a.y; y < b.y; y += 2) {
+        draw->AddRectFilled(ImVec2(a.x, y), ImVec2(a.x + 1, y + 1), colour);
+        draw->AddRectFilled(ImVec2(b.x - 1, y), ImVec2(b.x, y + 1), colour);
+    }
 }
 
 ImFont* smallFont = nullptr;
@@ -91,6 +119,8 @@ ImGuiPanel::ImGuiPanel(SDL_Window* window)
     smallFont = io.Fonts->AddFontDefault(&small);
     ClassicLook();
     ImGui_ImplSDL2_InitForSDLRenderer(window);
+    // Tab is the panel's own (FocusKeys): the toolkit's tabbing would pass the buttons and lists.
+    io.KeyMap[ImGuiKey_Tab] = -1;
 }
 
 ImGuiPanel::~ImGuiPanel()
@@ -165,20 +195,24 @@ void ImGuiPanel::FeedInput(bool holdTyping)
 {
     ImGuiIO& io = ImGui::GetIO();
     // A frame takes the queued input in order until an item that must wait for the next one:
-    // a second change of the same key or button; typing after a key press (the toolkit reads
-    // the typed characters before the keys); and keyboard and button changes never share a
-    // frame, nor does a move follow a button's change, so each click lands where it was made.
+    // a second change of the same key or button; a modifier's change after another key's press
+    // (the toolkit sees one modifier state a frame: Ctrl+A with Ctrl let go in the same frame
+    // would be a plain A); typing after a key press (the toolkit reads the typed characters
+    // before the keys); and keyboard and button changes never share a frame, nor does a move
+    // follow a button's change, so each click lands where it was made.
     std::array<bool, 512> keyChanged{};
     std::array<bool, 3> buttonChanged{};
-    bool keyPressed = false, typed = false, clicked = false;
+    bool keyPressed = false, chordKeyPressed = false, typed = false, clicked = false;
     while (!input_.empty()) {
         Input& in = input_.front();
         if (in.kind == Input::Kind::Key) {
-            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)))
+            const bool modifier = IsModifier(in.code);
+            if (keyChanged[in.code] || (in.down && (clicked || holdTyping)) || (modifier && chordKeyPressed))
                 break;
             keyChanged[in.code] = true;
             keys_[in.code] = in.down;
             keyPressed = keyPressed || in.down;
+            chordKeyPressed = chordKeyPressed || (in.down && !modifier);
         } else if (in.kind == Input::Kind::Button) {
             if (buttonChanged[in.code] || keyPressed || typed)
                 break;
@@ -211,6 +245,58 @@ void ImGuiPanel::FeedInput(bool holdTyping)
         io.MouseDown[b] = buttons_[b];
 }
 
+void ImGuiPanel::FocusKeys(const std::vector<Control*>& order)
+{
+    if (ImGui::IsKeyPressed(SDL_SCANCODE_TAB))
+        MoveFocus(order, ImGui::GetIO().KeyShift ? -1 : 1);
+    if (!focus_ || !focus_->enabled)
+        return;
+    if (focus_->kind == Control::Kind::Button &&
+        (ImGui::IsKeyPressed(SDL_SCANCODE_SPACE, false) || ImGui::IsKeyPressed(SDL_SCANCODE_RETURN, false) ||
+         ImGui::IsKeyPressed(SDL_SCANCODE_KP_ENTER, false))) {
+        auto* button = static_cast<Button*>(focus_);
+        pending_.push_back([button] { button->UserClick(); });
+    }
+    if (focus_->kind == Control::Kind::ComboBox) {
+        // Each step is a choice of its own, with its change handler, as a click on the item is.
+        const int step = ImGui::IsKeyPressed(SDL_SCANCODE_DOWN) ? 1 : ImGui::IsKeyPressed(SDL_SCANCODE_UP) ? -1 : 0;
+        auto* list = static_cast<ComboBox*>(focus_);
+        if (step != 0)
+            pending_.push_back([list, step] { list->UserChoose(list->ItemIndex() + step); });
+    }
+}
+
+void ImGuiPanel::MoveFocus(const std::vector<Control*>& order, int step)
+{
+    std::vector<Control*> stops;
+    for (Control* c : order)
+        if (c->tabOrder >= 0)
+            stops.push_back(c);
+    const int n = static_cast<int>(stops.size());
+    const auto at = std::find(stops.begin(), stops.end(), focus_);
+    const int from = at != stops.end() ? static_cast<int>(at - stops.begin()) : step > 0 ? -1 : n;
+    for (int i = 1; i <= n; ++i) {
+        Control* c = stops[((from + step * i) % n + n) % n];
+        if (!c->enabled)
+            continue;
+        focus_ = c;
+        // The box being edited and an open list let go: the focus is elsewhere now.
+        ImGui::ClearActiveID();
+        ImGui::ClosePopupsExceptModals();
+        focusRequest_ = c->kind == Control::Kind::EditBox ? static_cast<EditBox*>(c) : nullptr;
+        focusRequestFrames_ = 0;
+        return;
+    }
+}
+
+void ImGuiPanel::TakeFocusIfActive(Control& control, unsigned id)
+{
+    if (ImGui::GetActiveID() != id)
+        return;
+    focus_ = &control;
+    focusRequest_ = nullptr;
+}
+
 void ImGuiPanel::DropRenderer()
 {
     if (renderer_)
@@ -239,12 +325,19 @@ void ImGuiPanel::DrawEditBox(EditBox& box)
 
     ImGui::SetNextItemWidth(static_cast<float>(box.width));
     const std::string id = "##" + box.name;
-    if (ImGui::InputText(id.c_str(), st.buffer.data(), st.buffer.size(), ImGuiInputTextFlags_CallbackAlways,
-                         ReplaceWhenProgramChanged, &data)) {
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
+    if (focusRequest_ == &box) {
+        // Reached by Tab: the box is edited with its text selected, as the system's boxes are.
+        if (focusRequestFrames_ == 0)
+            ImGui::SetKeyboardFocusHere();
+        flags |= ImGuiInputTextFlags_AutoSelectAll;
+    }
+    if (ImGui::InputText(id.c_str(), st.buffer.data(), st.buffer.size(), flags, ReplaceWhenProgramChanged, &data)) {
         std::string typed(st.buffer.data());
         st.synced = typed;
         pending_.push_back([&box, typed] { box.UserEdit(typed); });
     }
+    TakeFocusIfActive(box, ImGui::GetID(id.c_str()));
 }
 
 void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
@@ -265,7 +358,8 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
             auto st = edits_.find(static_cast<const EditBox*>(c));
             programSetText = programSetText || (st != edits_.end() && st->second.synced != static_cast<const EditBox*>(c)->Text());
         }
-    FeedInput(programSetText);
+    // A box that Tab reached takes the typing once the toolkit edits it.
+    FeedInput(programSetText || focusRequest_ != nullptr);
     ImGui::NewFrame();
     panelLeft_ = panel.left;
     panelTop_ = panel.top;
@@ -280,13 +374,17 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     const ImVec2 origin = ImGui::GetWindowPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
 
-    // Tab moves between the controls in their tab order.
     std::vector<Control*> controls = panel.controls;
     std::stable_sort(controls.begin(), controls.end(), [](const Control* a, const Control* b) {
         const int ta = a->tabOrder < 0 ? 1000 : a->tabOrder, tb = b->tabOrder < 0 ? 1000 : b->tabOrder;
         return ta < tb;
     });
+    if (std::find(controls.begin(), controls.end(), focus_) == controls.end())
+        focus_ = nullptr;  // a control of another panel
+    FocusKeys(controls);
     for (Control* c : controls) {
+        const ImVec2 corner(origin.x + static_cast<float>(c->left), origin.y + static_cast<float>(c->top));
+        const bool focused = focus_ == c && c->enabled;
         ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
         const ImVec2 size(static_cast<float>(c->width), static_cast<float>(c->height));
         ImGui::BeginDisabled(!c->enabled);
@@ -318,6 +416,13 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
                 }
                 ImGui::EndCombo();
             }
+            TakeFocusIfActive(*c, ImGui::GetID(id.c_str()));
+            if (focused) {
+                // Around the shown item, left of the arrow.
+                const float arrow = ImGui::GetFrameHeight();
+                DrawFocusFrame(draw, ImVec2(corner.x + 2, corner.y + 2),
+                               ImVec2(corner.x + size.x - arrow - 1, corner.y + size.y - 2));
+            }
             break;
         }
         case Control::Kind::Button: {
@@ -326,6 +431,9 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
             FitFontTo(button->caption, size.x - 6);
             if (ImGui::Button(id.c_str(), size))
                 pending_.push_back([button] { button->UserClick(); });
+            TakeFocusIfActive(*c, ImGui::GetID(id.c_str()));
+            if (focused)
+                DrawFocusFrame(draw, ImVec2(corner.x + 3, corner.y + 3), ImVec2(corner.x + size.x - 3, corner.y + size.y - 3));
             if (button->bold) {
                 // The font has no bold face: the caption drawn twice, a pixel apart.
                 const ImVec2 text = ImGui::CalcTextSize(button->caption.c_str());
@@ -349,6 +457,9 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
         }
         ImGui::EndDisabled();
     }
+    // A box that the toolkit does not take (a handler disabled it meanwhile) holds no typing.
+    if (focusRequest_ && ++focusRequestFrames_ > 3)
+        focusRequest_ = nullptr;
     ImGui::End();
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());

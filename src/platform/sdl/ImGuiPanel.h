@@ -14,6 +14,7 @@ struct SDL_Renderer;
 namespace platform {
 
 class Panel;
+class Control;
 class EditBox;
 
 // Draws a Panel's controls through Dear ImGui and turns what the user does with them into the
@@ -46,10 +47,18 @@ private:
     // Hands the queued input to the toolkit for one frame; typing and key presses wait while
     // holdTyping.
     void FeedInput(bool holdTyping);
+    // Tab and Shift+Tab over the enabled tab stops (given in their tab order), Space and Return
+    // on a focused button, Up and Down in a focused list: the keys of this frame.
+    void FocusKeys(const std::vector<Control*>& order);
+    void MoveFocus(const std::vector<Control*>& order, int step);
+    // After a control's drawing: a control the toolkit made active (a click, a box reached by
+    // Tab) has the focus.
+    void TakeFocusIfActive(Control& control, unsigned id);
 
     // Keys, buttons, moves and typed text in the order they came. The toolkit reads key and
     // button state once a frame, so each change waits for a frame of its own: a tap shorter
-    // than a frame is still seen pressed for one frame, then released.
+    // than a frame is still seen pressed for one frame, then released. A key is seen with the
+    // modifiers held at its press.
     struct Input {
         enum class Kind { Key, Button, Move, Text };
         Input(Kind kind, int code, bool down, float x = 0, float y = 0, std::string text = {})
@@ -68,6 +77,13 @@ private:
     float mouseX_ = -FLT_MAX, mouseY_ = -FLT_MAX;  // off the window
     std::array<bool, 3> heldByPanel_{};  // a press the panel took, until its release
     int panelLeft_ = 0, panelTop_ = 0, panelRight_ = 0, panelBottom_ = 0;  // where it was last drawn
+
+    // The keyboard focus: Tab moves it over every enabled control with a tab stop, which the
+    // toolkit's own tabbing (edit boxes only) cannot. Null until Tab or a click gives it.
+    Control* focus_ = nullptr;
+    // A box that Tab reached, until the toolkit edits it: typing waits for it meanwhile.
+    const EditBox* focusRequest_ = nullptr;
+    int focusRequestFrames_ = 0;
 
     SDL_Renderer* renderer_ = nullptr;
     std::vector<std::function<void()>> pending_;

@@ -523,9 +523,12 @@ bool SdlBackend::PollEvent(Event& out)
         panelUi_->RunPending();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (ImGuiPanel* ui = HostedPanel() && HostedPanel()->visible ? PanelUi() : nullptr)
-            if (ui->ProcessEvent(e))
-                continue;
+        ImGuiPanel* ui = HostedPanel() && HostedPanel()->visible ? PanelUi() : nullptr;
+        // A key let go while the panel is hidden (a key that started test play) is let go there too.
+        if (!ui && e.type == SDL_KEYUP)
+            ui = panelUi_.get();
+        if (ui && ui->ProcessEvent(e))
+            continue;
         switch (e.type) {
         case SDL_QUIT:
             out = {Event::Type::Close};
