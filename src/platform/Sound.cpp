@@ -25,8 +25,9 @@ void SoundList::Load(Item& item)
 {
     if (item.loaded || !mixer_)
         return;
-    item.sound = mixer_->Load(item.wave, item.name);
+    // Tried once: a sound that cannot be read reports so once, and the game goes on without it.
     item.loaded = true;
+    item.sound = mixer_->Load(item.wave, item.name);
 }
 
 bool SoundList::LoadNext()

@@ -32,7 +32,8 @@ public:
     // than the rest of the start-up: so an item is loaded when it first plays, or earlier by
     // LoadNext, one at a time between frames.
     void Prepare(Mixer* mixer);
-    // Loads the first item not yet loaded; false when there was none.
+    // Loads the first item not yet tried; false when there was none. An item that cannot be
+    // loaded raises its error once and is silent from then on.
     bool LoadNext();
 
     void Play(std::string_view name);  // throws "Wave '%s' not found"
@@ -50,7 +51,7 @@ private:
         bool looped;
         int maxPlayingCount;
         int sound = -1;
-        bool loaded = false;
+        bool loaded = false;  // tried, whether or not it loaded
         std::vector<Copy> copies;
     };
     void Load(Item& item);

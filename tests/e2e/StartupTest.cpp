@@ -249,6 +249,31 @@ TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
     EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), "hiscore"), 1) << "loaded once";
 }
 
+// A sound whose bytes are no wave is tried once, in its turn after the first frames: one error
+// box, then the frames go on without it, playing it does nothing, and a quit still ends the
+// program.
+TEST(Startup, ASoundThatCannotBeLoadedFailsOnce)
+{
+    TestWorld w;
+    const unsigned char broken[] = {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'n', 'o', 'n', 'e'};
+    MainForm->zoWaveList.Add("broken", broken, false, 0);
+    w.StartUp();
+    w.Frames(20);
+    ASSERT_EQ(w.backend.errorBoxes, std::vector<std::string>{"Wave 'broken' cannot be read."});
+    EXPECT_EQ(w.backend.mixer->loaded.size(), 14u);
+
+    const int presents = w.backend.presentCount;
+    GameScreen->PlaySound("broken");
+    GameScreen->StopSound("broken");
+    w.Frames(5);
+    EXPECT_GT(w.backend.presentCount, presents);
+    EXPECT_EQ(w.backend.errorBoxes.size(), 1u);
+
+    Game->RequestQuit();
+    w.Frame();
+    EXPECT_TRUE(platform::GetApplication().Closed());
+}
+
 TEST(Startup, NoSoundOutputStopsTheStartUp)
 {
     TestWorld w;

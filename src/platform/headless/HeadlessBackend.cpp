@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/GameError.h"
 
@@ -29,6 +30,9 @@ std::uint32_t WaveLengthMs(std::span<const unsigned char> w)
 
 int RecordingMixer::Load(std::span<const unsigned char> wave, std::string_view name)
 {
+    // As the real output: bytes that are no RIFF WAVE cannot be loaded.
+    if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 || std::memcmp(wave.data() + 8, "WAVE", 4) != 0)
+        throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
     sounds_.push_back({std::string(name), WaveLengthMs(wave)});
     loaded.emplace_back(name);
     return static_cast<int>(sounds_.size()) - 1;

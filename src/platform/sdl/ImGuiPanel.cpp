@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>  // the item being edited or held, to follow and move the focus
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/Panel.h"
+#include "platform/sdl/ImGuiRenderer.h"
 
 namespace platform {
 
@@ -300,7 +300,7 @@ void ImGuiPanel::TakeFocusIfActive(Control& control, unsigned id)
 void ImGuiPanel::DropRenderer()
 {
     if (renderer_)
-        ImGui_ImplSDLRenderer_Shutdown();
+        FreeImGuiFontTexture();
     renderer_ = nullptr;
 }
 
@@ -344,10 +344,9 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
 {
     if (renderer != renderer_) {
         DropRenderer();
-        ImGui_ImplSDLRenderer_Init(renderer);
+        MakeImGuiFontTexture(renderer);
         renderer_ = renderer;
     }
-    ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The keys, buttons and mouse position come from the queue, in place of the state that
     // the toolkit's SDL backend reads once a frame. A box whose text the program has set takes
@@ -462,7 +461,7 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
         focusRequest_ = nullptr;
     ImGui::End();
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    DrawImGuiDrawData(*ImGui::GetDrawData(), renderer_);
 }
 
 }  // namespace platform

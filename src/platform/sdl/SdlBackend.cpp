@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "platform/GameError.h"
@@ -25,54 +24,6 @@ constexpr int OutputRate = 44100;
 constexpr SDL_AudioFormat OutputFormat = AUDIO_S16SYS;
 constexpr int OutputChannels = 2;
 
-// SDL_mixer, loaded by the backend while the program waits for its start-up timer: it brings
-// in a score of libraries of its own, whose loading is about a third of the time from the
-// program's start to its window.
-struct MixerLibrary {
-    std::string error;  // why it could not be loaded; empty when it was
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-    decltype(&Mix_Playing) Playing = nullptr;
-};
-
-MixerLibrary LoadMixerLibrary()
-{
-    MixerLibrary mix;
-    // Never unloaded: the mixer's threads and the chunks it made may outlive any one backend.
-    void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-    if (!handle) {
-        mix.error = SDL_GetError();
-        return mix;
-    }
-    bool all = true;
-    auto load = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(handle, name));
-        all = all && function;
-    };
-    load(mix.OpenAudio, "Mix_OpenAudio");
-    load(mix.CloseAudio, "Mix_CloseAudio");
-    load(mix.QuerySpec, "Mix_QuerySpec");
-    load(mix.AllocateChannels, "Mix_AllocateChannels");
-    load(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
-    load(mix.QuickLoad_RAW, "Mix_QuickLoad_RAW");
-    load(mix.FreeChunk, "Mix_FreeChunk");
-    load(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
-    load(mix.HaltChannel, "Mix_HaltChannel");
-    load(mix.Volume, "Mix_Volume");
-    load(mix.Playing, "Mix_Playing");
-    if (!all)
-        mix.error = SDL_GetError();
-    return mix;
-}
-
 // Runs work on a thread of its own. SDL keeps an error text for each thread that sets one and
 // frees it only on threads it made itself: this one frees it when the work is done.
 template <class Work>
@@ -85,6 +36,25 @@ auto Beside(Work work)
     });
 }
 
+// Where there is no display SDL falls back to its video drivers that show nothing: offscreen,
+// which draws every frame unseen at full speed, and dummy. Those only when they are asked for
+// by name; otherwise the start-up says that there is no video.
+void LeaveOutDriversThatShowNothing()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked)
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "offscreen" && name != "dummy")
+            drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty())
+        throw EGameError("The video system could not start: No available video device");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // Frees the samples of sounds prepared and never loaded, waiting for those still converting.
 void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
 {
@@ -95,17 +65,14 @@ void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
 
 class SdlMixer : public Mixer {
 public:
-    SdlMixer(const MixerLibrary& mix, std::vector<SdlBackend::PreparedSound> prepared)
-        : mix_(mix), prepared_(std::move(prepared))
-    {
-    }
+    explicit SdlMixer(std::vector<SdlBackend::PreparedSound> prepared) : prepared_(std::move(prepared)) {}
     ~SdlMixer() override
     {
-        mix_.HaltChannel(-1);
+        Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
-            mix_.FreeChunk(c);
+            Mix_FreeChunk(c);
         FreePrepared(prepared_);
-        mix_.CloseAudio();
+        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     int Load(std::span<const unsigned char> wave, std::string_view name) override
@@ -113,7 +80,7 @@ public:
         Mix_Chunk* chunk = TakePrepared(wave);
         if (!chunk) {
             SDL_RWops* rw = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
-            chunk = rw ? mix_.LoadWAV_RW(rw, 1) : nullptr;
+            chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         }
         if (!chunk)
             throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
@@ -125,21 +92,21 @@ public:
         if (voice < 0) {
             // Every copy of a sound keeps a channel of its own.
             voice = channels_++;
-            mix_.AllocateChannels(channels_);
+            Mix_AllocateChannels(channels_);
             soundOn_.push_back(-1);
         }
         soundOn_[voice] = sound;
-        mix_.Volume(voice, MIX_MAX_VOLUME);
-        mix_.PlayChannelTimed(voice, chunks_[sound], looped ? -1 : 0, -1);
+        Mix_Volume(voice, MIX_MAX_VOLUME);
+        Mix_PlayChannelTimed(voice, chunks_[sound], looped ? -1 : 0, -1);
         ShareLoudness(sound);
         return voice;
     }
     void Stop(int voice) override
     {
         if (voice >= 0)
-            mix_.HaltChannel(voice);
+            Mix_HaltChannel(voice);
     }
-    bool IsSounding(int voice) override { return voice >= 0 && mix_.Playing(voice) != 0; }
+    bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
 
 private:
     // The chunk of samples converted ahead of time from the same bytes, if the output has the
@@ -157,9 +124,9 @@ private:
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_Chunk* chunk = nullptr;
-        if (samples.data && mix_.QuerySpec(&rate, &format, &channels) &&
+        if (samples.data && Mix_QuerySpec(&rate, &format, &channels) &&
             (rate == OutputRate && format == OutputFormat && channels == OutputChannels))
-            chunk = mix_.QuickLoad_RAW(samples.data, samples.length);
+            chunk = Mix_QuickLoad_RAW(samples.data, samples.length);
         if (!chunk) {
             SDL_free(samples.data);
             return nullptr;
@@ -175,15 +142,14 @@ private:
     {
         int copies = 0;
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && mix_.Playing(c))
+            if (soundOn_[c] == sound && Mix_Playing(c))
                 ++copies;
         const int volume = std::max(1, MIX_MAX_VOLUME / std::max(1, copies));
         for (int c = 0; c < channels_; ++c)
-            if (soundOn_[c] == sound && mix_.Playing(c))
-                mix_.Volume(c, volume);
+            if (soundOn_[c] == sound && Mix_Playing(c))
+                Mix_Volume(c, volume);
     }
 
-    MixerLibrary mix_;
     std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
     std::vector<Mix_Chunk*> chunks_;
     std::vector<int> soundOn_;  // the sound each channel last started
@@ -191,11 +157,11 @@ private:
 };
 
 // Opens SDL's sound output through the audio driver in use; the reason when it cannot.
-std::string OpenAudio(const MixerLibrary& mix)
+std::string OpenAudio()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SDL_GetError();
-    if (mix.OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
+    if (Mix_OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return why;
@@ -204,10 +170,6 @@ std::string OpenAudio(const MixerLibrary& mix)
 }
 
 }  // namespace
-
-struct SdlBackend::MixerLoad {
-    std::shared_future<MixerLibrary> library;
-};
 
 // Step for step what SDL_mixer does with a WAVE it loads, so that the chunk made of these
 // samples is the one it would make.
@@ -242,7 +204,7 @@ SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
     return {cvt.buf, static_cast<Uint32>(cvt.len_cvt)};
 }
 
-SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
+SdlBackend::SdlBackend()
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
@@ -251,6 +213,7 @@ SdlBackend::SdlBackend() : mixerLoad_(std::make_unique<MixerLoad>())
     // The ball steers by the mouse's own counts: motion is not divided by the display's scale,
     // or it would be weaker on every larger monitor.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    LeaveOutDriversThatShowNothing();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
         throw EGameError(std::string("The video system could not start: ") + SDL_GetError());
 }
@@ -267,8 +230,6 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
-    // From here the program mostly waits for its start-up timer: SDL_mixer loads meanwhile.
-    StartMixerLoad();
     SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
                             [this](int left, int top) {
                                 windowedLeft_ = left;
@@ -625,29 +586,19 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
     return static_cast<MessageResult>(pressed);
 }
 
-void SdlBackend::StartMixerLoad()
-{
-    if (!mixerLoad_->library.valid())
-        mixerLoad_->library = Beside(LoadMixerLibrary).share();
-}
-
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    StartMixerLoad();
-    const MixerLibrary& mix = mixerLoad_->library.get();
-    if (!mix.error.empty())
-        throw EGameError("No sound output: " + mix.error);
-    const std::string why = OpenAudio(mix);
+    const std::string why = OpenAudio();
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenAudio(mix).empty())
+        if (!OpenAudio().empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
     }
-    mix.AllocateChannels(0);
-    return std::make_unique<SdlMixer>(mix, std::move(prepared_));
+    Mix_AllocateChannels(0);
+    return std::make_unique<SdlMixer>(std::move(prepared_));
 }
 
 void SdlBackend::PrepareSound(std::span<const unsigned char> wave)

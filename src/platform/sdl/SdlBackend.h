@@ -67,8 +67,6 @@ private:
     // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
     // smoothly itself.
     SDL_Texture* ScaledFrame();
-    // Starts loading SDL_mixer on a thread of its own, once.
-    void StartMixerLoad();
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
 
@@ -91,8 +89,6 @@ private:
     std::chrono::steady_clock::duration refreshPeriod_{};
     std::chrono::steady_clock::time_point nextRefresh_{};
     std::vector<PreparedSound> prepared_;  // handed to the mixer when it opens
-    struct MixerLoad;  // SDL_mixer, loading beside the start-up
-    std::unique_ptr<MixerLoad> mixerLoad_;
 };
 
 // Maps an SDL key to the virtual-key code the game reads; 0 for keys the game has no code for.
