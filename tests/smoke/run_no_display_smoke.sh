@@ -3,6 +3,8 @@
 # display that no X server holds. Each must say that its video could not start and end with a
 # non-zero status, at once, rather than run on unseen.
 set -uo pipefail
+programs=()
+for exe in "$@"; do programs+=("$(realpath "$exe")"); done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -37,7 +39,7 @@ check() {
   fi
 }
 
-for exe in "$@"; do
+for exe in "${programs[@]}"; do
   name=$(basename "$exe")
   check "$name, DISPLAY unset" "$exe" -u DISPLAY
   check "$name, DISPLAY=:$absent (no server)" "$exe" DISPLAY=":$absent"
