@@ -181,7 +181,7 @@ TEST(MotionWhileAway, DoesNotReachTheBall)
          }},
         {"motion reported in the same pass as the focus's return",
          [](TestWorld& w) {
-             w.Frames(4);
+             w.Frames(5);
              w.backend.PushMotion(0, -60);
          }},
     };
