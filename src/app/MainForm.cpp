@@ -264,10 +264,7 @@ void TMainForm::zoFrameTimerTimer()
     case gsEditor:
         // The tick only animates the editor's sprites: the view and the ground it covers are
         // those the draw uses.
-        if (Game->Board)
-            Game->Board->ClearAroundTiles();
-        else
-            GameScreen->Clear();
+        ClearEditorView();
         Game->Tick();
         Game->Draw();
         EditorFrameStep();
@@ -280,6 +277,23 @@ void TMainForm::zoFrameTimerTimer()
     zoWaveList.LoadNext();
     if (Game->QuitRequested)
         CloseMainForm();
+}
+
+void TMainForm::ClearEditorView()
+{
+    if (Game->Board)
+        Game->Board->ClearAroundTiles();
+    else
+        GameScreen->Clear();
+}
+
+void TMainForm::ShowEditorFrame()
+{
+    if (!Game || !GameScreen || Game->State != gsEditor || !zoDxDraw.CanDraw())
+        return;
+    ClearEditorView();
+    Game->Draw();
+    zoDxDraw.Flip();
 }
 
 void TMainForm::zoModeShiftTimer()

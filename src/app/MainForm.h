@@ -33,6 +33,8 @@ public:
     // it back.
     void UpdatePointerHold() override;
     bool PointerHeld = false;
+    // Draws without a tick or input: the frame timing and the tickers are left alone.
+    void ShowEditorFrame() override;
 
     // Fills the lists from the pictures and sounds built into the program.
     void LoadEmbeddedAssets();
@@ -42,6 +44,9 @@ public:
     platform::Timer zoFrameTimer, zoModeShift, zoInitTimer;
     std::string Caption = "Quorvin";
     bool Closed = false;
+
+private:
+    void ClearEditorView();
 };
 
 extern TMainForm* MainForm;

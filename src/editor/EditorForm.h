@@ -18,6 +18,10 @@ public:
     virtual void CloseMainForm() = 0;
     // Holds or gives back the pointer for the state the window is in; the main window knows how.
     virtual void UpdatePointerHold() = 0;
+    // Shows the editor's picture at once, outside the frame loop, for a prompt that opens before
+    // the loop's next frame: the view cleared as the editor clears it, what waits to be drawn, and
+    // the panel. No tick runs: the caller may be a ticker that a tick would release.
+    virtual void ShowEditorFrame() = 0;
 
     // The panel's handlers, the display's mouse, test play.
     void ConnectEditor();

@@ -73,5 +73,8 @@ void ReturnToEditor()
     form.zoDxDraw.Initialize();
     ShowPanel(form, true);
     Game->GoEditor();
+    // The Load may ask to save first, and its prompt would sit over the last play frame, full
+    // screen and without the panel, until the loop's next frame after the pause.
+    form.ShowEditorFrame();
     form.oCmdLoadClick();
 }

@@ -34,8 +34,7 @@ void Mouse::SetButton(int b, bool down)
 void Mouse::SetActive(bool active)
 {
     active_ = active;
-    if (!active)
-        pendingX_ = pendingY_ = 0;
+    pendingX_ = pendingY_ = 0;
 }
 
 }  // namespace platform

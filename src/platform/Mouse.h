@@ -11,14 +11,18 @@ public:
     int Y() const { return y_; }
     bool Button(int b) const { return b >= 0 && b < 4 && buttons_[b]; }
 
-    // Fed by the backend's events.
+    // Fed by the backend's events. The system goes on reporting motion while another window has
+    // the focus; none of it is the player's steering.
     void AddMotion(int dx, int dy)
     {
+        if (!active_)
+            return;
         pendingX_ += dx;
         pendingY_ += dy;
     }
     void SetButton(int b, bool down);
-    // While the application is inactive nothing is read.
+    // While the application is inactive nothing is read; the motion gathered before a change of
+    // focus is dropped either way.
     void SetActive(bool active);
 
 private:

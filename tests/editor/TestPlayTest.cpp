@@ -141,6 +141,29 @@ TEST_F(TestPlayTest, UnsavedEditsAnsweredNoArePlayedWithoutAndAskedForAgainOnThe
     EXPECT_FALSE(LevelModified);
 }
 
+TEST_F(TestPlayTest, EachSavePromptSitsOverTheEditorsFrameWithItsPanel)
+{
+    PaintEdit();
+    w.backend.answers = {MessageResult::No, MessageResult::Yes};
+    TestPlay();
+    ASSERT_EQ(w.Screen().Width(), 800);
+    PressEsc();
+    ASSERT_EQ(w.backend.messageBoxes, (std::vector<std::string>{TestPlayPrompt, SavePrompt}));
+    for (const auto& behind : w.backend.behindMessageBoxes) {
+        EXPECT_EQ(behind.frame.Width(), 576);
+        EXPECT_EQ(behind.frame.Height(), 573);
+        EXPECT_TRUE(behind.panel);
+    }
+    // On the way back the editor's board is a new one, with no level until the Load: its view is
+    // plain black, whatever the play showed last.
+    const platform::Surface& back = w.backend.behindMessageBoxes[1].frame;
+    bool black = true;
+    for (int y = 0; y < back.Height() && black; ++y)
+        for (int x = 0; x < back.Width() && black; ++x)
+            black = back.GetPixel(x, y) == 0;
+    EXPECT_TRUE(black);
+}
+
 TEST_F(TestPlayTest, YesSavesTheEditsBeforeThePlay)
 {
     PaintEdit();

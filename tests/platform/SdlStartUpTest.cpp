@@ -76,8 +76,16 @@ TEST(SdlStartUp, PreparedSoundsPlayAndBadOnesFailAsAnyLoad)
 
 TEST(SdlStartUp, SoundsPreparedForAMixerNeverOpenedAreReleased)
 {
-    platform::SdlBackend backend;
-    backend.PrepareSound(SoundBytes("menuintro"));
+    // SDL's first start keeps a little for good: a backend made and ended once first sets the
+    // count that a backend with a prepared sound must come back to.
+    { platform::SdlBackend warmUp; }
+    const int before = SDL_GetNumAllocations();
+    {
+        platform::SdlBackend backend;
+        backend.PrepareSound(SoundBytes("menuintro"));
+        backend.PrepareSound(SoundBytes("keygrab"));
+    }
+    EXPECT_EQ(SDL_GetNumAllocations(), before);
 }
 
 TEST(SdlStartUp, SoftwareRendererPresentsArePacedAtTheDisplaysRate)

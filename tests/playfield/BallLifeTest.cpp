@@ -80,9 +80,14 @@ TEST_F(BallLifeTest, EnergyIsCappedAtAThousandAndFrozenAtTheGoal)
     EXPECT_EQ(ball->EnergyRedraw, 2);
     ball->Drain(-50);  // a negative drop rate of a level file
     EXPECT_EQ(ball->Energy, 1000);
+    // The time drain runs only once the ball has moved.
+    ball->Direction = 0;
+    ball->Speed = 1;
+    Tick();
+    ASSERT_TRUE(ball->HasMoved);
     ball->Energy = 990;
     ball->DrainOverTime(-30);
-    EXPECT_LE(ball->Energy, 1000);
+    EXPECT_EQ(ball->Energy, 1000);
     ball->Energy = 500;
     ball->GoalReached = true;
     ball->EnergyRedraw = 0;

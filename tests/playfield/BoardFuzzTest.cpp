@@ -70,7 +70,11 @@ TEST(BoardFuzz, ArbitraryLevelsSurviveRandomPlay)
                 Game->SetLevel(1);
                 Game->GoPlay();
             }
-            w.backend.PushMotion(motion(rng), motion(rng));
+            // Drawn one after the other: the arguments of one call are drawn in whatever order
+            // the compiler picks, and every compiler must play the same moves.
+            const int dx = motion(rng);
+            const int dy = motion(rng);
+            w.backend.PushMotion(dx, dy);
             if (chance(rng) < 3)
                 w.backend.PushKey(keys[chance(rng) % 4]);
             w.Frame(ms(rng));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real level editor in a real X server: a level changed through the panel, then the window's
-# close button. It must ask first; Esc (Cancel) keeps the window, asking once only; Return (Yes)
-# saves the level and ends the program. Every step polls with a generous deadline.
+# close button. It must ask first; Esc (Cancel) keeps the window, asking once only; a test play
+# of the unsaved level comes back to the editor's picture, panel and all, behind the save prompt;
+# Return (Yes) saves the level and ends the program. Every step polls with a generous deadline.
 set -euo pipefail
 exe=$1
 root=$2
@@ -66,6 +67,51 @@ for _ in $(seq 15); do
   sleep 0.2
 done
 xwininfo -id "$win" >/dev/null 2>&1 || fail "the editor window is gone after Cancel"
+
+# Test play with the edit unsaved, and back with Esc: the Load's save prompt must sit over the
+# editor's frame with its panel, not over the last full-screen play frame.
+answer_no() {
+  local id geo
+  id=$(prompt_id)
+  geo=$(geometry_of "$id")
+  # Yes, No and Cancel are as wide as each other, in one row at the bottom: No in the middle.
+  xdotool mousemove --window "$id" $((${geo%x*} / 2)) $((${geo#*x} - 25)) click 1
+}
+playing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 1024'; }
+# On a screenshot: the editor's picture behind the prompt, freshly drawn. Its new board holds no
+# level until the Load, so the view is black but for the prompt (blanked out here with its frame),
+# and the panel is blank below the energy drop box, to the right of the prompt.
+editor_behind_prompt() {
+  local left top pl pt pw ph
+  win=$(window_of 'Quorvin - LevelEditor')
+  read -r left top < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+  read -r pl pt pw ph < <(xwininfo -id "$(prompt_id)" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  timeout 10 import -window root "$work/behind-prompt.png" 2>/dev/null || return 1
+  [ "$(convert "$work/behind-prompt.png" -crop 45x170+$((left + 740))+$((top + 300)) -colorspace gray \
+    -format "%[fx:mean>0.6]" info:)" = 1 ] &&
+    [ "$(convert "$work/behind-prompt.png" -fill black \
+      -draw "rectangle $((pl - 8)),$((pt - 30)) $((pl + pw + 8)),$((pt + ph + 8))" \
+      -crop 576x573+"$left"+"$top" -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ]
+}
+xdotool mousemove --window "$win" 620 493 click 1
+wait_for prompt_shown || fail "no save prompt at Test Play"
+answer_no
+wait_for playing || fail "no full-screen test play after No"
+xdotool key Escape
+wait_for prompt_shown || fail "no save prompt on the way back from test play"
+# The frame is shown before the prompt opens and nothing redraws behind it: a few looks suffice.
+seen=""
+for _ in $(seq 5); do
+  editor_behind_prompt && seen=1 && break
+  sleep 0.5
+done
+[ -n "$seen" ] || fail "the save prompt after test play sits over no fresh editor picture"
+# Cancel keeps the edit unsaved: the close below still asks.
+prompt=$(prompt_id)
+timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
+xdotool key Escape
+wait_for '! prompt_shown' || fail "the save prompt after test play stayed after Esc"
 
 close_request
 wait_for prompt_shown || fail "no save prompt at the second close"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/GameError.h"
+#include "platform/Panel.h"
 
 namespace platform {
 
@@ -130,6 +131,7 @@ void HeadlessBackend::Present(const Surface& frame)
 {
     ++presentCount;
     shown = frame;
+    shownWithPanel = !fullScreen && HostedPanel() && HostedPanel()->visible;
 }
 
 bool HeadlessBackend::PollEvent(Event& event)
@@ -156,6 +158,7 @@ void HeadlessBackend::ShowErrorBox(const std::string&, const std::string& messag
 MessageResult HeadlessBackend::ShowMessageBox(const std::string&, const std::string& text, MessageButtons)
 {
     messageBoxes.push_back(text);
+    behindMessageBoxes.push_back({shown, shownWithPanel});
     if (answers.empty())
         return MessageResult::Cancel;
     MessageResult r = answers.front();

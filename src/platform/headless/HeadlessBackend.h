@@ -86,6 +86,13 @@ public:
     int waitCount = 0;
     std::uint32_t lastWaitMs = 0;
     Surface shown;  // the last frame presented
+    bool shownWithPanel = false;  // in a window, beside the hosted panel
+    // What was on screen when each message box opened.
+    struct Behind {
+        Surface frame;
+        bool panel;
+    };
+    std::vector<Behind> behindMessageBoxes;
     std::vector<std::string> errorBoxes;
     std::vector<std::string> messageBoxes;
     RecordingMixer* mixer = nullptr;  // owned by whoever opened it
