@@ -85,7 +85,7 @@ in_root() {
 
 # The first indented line after the README's paragraph that starts with the given word.
 readme_command() {
-  awk -v word="$1" '$0 ~ "^" word {found = 1} found && /^    [^ ]/ {sub(/^    /, ""); print; exit}' "$repo/README.md"
+  awk -v word="$1" '$0 ~ "^(## )?" word {found = 1} found && /^    [^ ]/ {sub(/^    /, ""); print; exit}' "$repo/README.md"
 }
 
 if [ "$stage" != test ]; then
@@ -127,3 +127,4 @@ if [ "$stage" != prepare ]; then
   unmount_all
   say "passed"
 fi
+say "$stage took $SECONDS s"
