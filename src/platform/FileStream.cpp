@@ -455,14 +455,11 @@ void TakeOwnerAndMode(int fd, const struct stat& old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-}  // namespace
-
-namespace {
-
 // Takes the lock that keeps sweeps away from the new temporary file for as long as the save
 // needs it. False when a sweep removed the file in the moment before the lock (it took the file
 // for an old one, by a clock that is off), so the save makes another. Where the file system
-// has no locks the save goes on without: the file is a minute younger than any sweep takes.
+// has no locks the save goes on without: a file just made is far younger than the minute a
+// sweep leaves to an unlocked one.
 bool HoldForTheSave(int fd, const fs::path& temp)
 {
     int locked = 0;

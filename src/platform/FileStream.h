@@ -60,11 +60,12 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // Replaces the file's contents with data so that the old file stays whole unless the new one
 // was written completely: the data goes to a new temporary file in the same folder, locked
 // while it is written, which takes the old file's mode (and its owner and group, where the
-// process may give a file away), is flushed to the disk and renamed over the old file. When no temporary file can be made there (a folder
-// without write rights, a full disk), data of at most one page (a profile, not a level) is
-// written in place instead, into a writable regular file that the path names itself and no
-// other name shares, not through a link. Any failure removes the temporary file and raises "Cannot create file %s"
-// with the path. A read-only file is not replaced.
+// process may give a file away), is flushed to the disk and renamed over the old file. When no
+// temporary file can be made there (a folder without write rights, a full disk), data of at
+// most one page (a profile, not a level) is written in place instead, into a writable regular
+// file that the path names itself and no other name shares, not through a link. Any failure
+// removes the temporary file and raises "Cannot create file %s" with the path. A read-only file
+// is not replaced.
 void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
 // The temporary file's name for a file of this name, in the same folder: short whatever the
