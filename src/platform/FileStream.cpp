@@ -1,11 +1,14 @@
 #include "platform/FileStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <charconv>
+#include <chrono>
 #include <climits>
-#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -208,24 +211,58 @@ std::vector<std::string> ListFiles(const fs::path& folder, std::string_view mask
     return names;
 }
 
-std::string TemporaryNameFor(std::string_view fileName) { return TemporaryNameFor(fileName, ::getpid()); }
+namespace {
 
-std::string TemporaryNameFor(std::string_view fileName, int processId)
+std::atomic<int> saveProcessIdForTests{0};
+
+int SaveProcessId()
 {
-    // FNV-1a over the file's name keeps the name short whatever the file's; the process id
-    // keeps two programs saving one file apart. A save that was cut off leaves at most one file
-    // behind for each file and process, which the next save of that process replaces.
+    const int id = saveProcessIdForTests.load();
+    return id != 0 ? id : ::getpid();
+}
+
+// From the kernel's generator, not the game's seeded one, whose sequence a save must not move.
+std::uint32_t RandomPart()
+{
+    std::uint32_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value))
+        return value;
+    // Without it (an old kernel, a sandbox) the clock and a count still differ from call to call;
+    // two savers that pick one name anyway are kept apart by O_EXCL.
+    static std::atomic<std::uint32_t> count{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32) ^ (++count * 2654435761u);
+}
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+void AppendHex(std::string& out, std::uint64_t value, int digits)
+{
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += HexDigits[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+void SetSaveProcessIdForTests(int processId) { saveProcessIdForTests.store(processId); }
+
+std::string TemporaryNameFor(std::string_view fileName) { return TemporaryNameFor(fileName, SaveProcessId(), RandomPart()); }
+
+std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart)
+{
+    // FNV-1a over the file's name keeps the name short whatever the file's, and tells which file
+    // a leftover was for.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : fileName) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    static constexpr char Digits[] = "0123456789abcdef";
     std::string name(TemporaryPrefix);
-    for (int shift = 60; shift >= 0; shift -= 4)
-        name += Digits[(hash >> shift) & 0xF];
+    AppendHex(name, hash, 16);
     name += '-';
     name += std::to_string(processId);
+    name += '-';
+    AppendHex(name, randomPart, 8);
     name += TemporarySuffix;
     return name;
 }
@@ -239,37 +276,91 @@ bool AllDecimal(std::string_view s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process id in a temporary name of the present naming, or 0 for any other name (the
-// earlier namings among them). Only ids a process can have count: 0 and below would make a
-// later kill() reach whole process groups.
-int ProcessIdInTemporaryName(std::string_view name)
+bool AllHex(std::string_view s) { return std::all_of(s.begin(), s.end(), HexDigit); }
+
+// A process id as the names write it: decimal, no leading zero, above 0.
+bool ProcessIdText(std::string_view s) { return AllDecimal(s) && s.front() != '0' && s.size() <= 9; }
+
+// Between prefix and suffix: 16 hex digits, and then nothing (the first naming), "-" and a
+// process id (the second), or "-", a process id, "-" and 8 hex digits (the present one).
+bool TemporaryNameOfOurPrefix(std::string_view name)
 {
     if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
-        return 0;
+        return false;
     name.remove_prefix(TemporaryPrefix.size());
     name.remove_suffix(TemporarySuffix.size());
-    if (name.size() < 18 || !std::all_of(name.begin(), name.begin() + 16, HexDigit) || name[16] != '-')
-        return 0;
-    const std::string_view id = name.substr(17);
-    int value = 0;
-    if (!AllDecimal(id) || id.front() == '0' || id.size() > 9)
-        return 0;
-    std::from_chars(id.data(), id.data() + id.size(), value);
-    return value;
+    if (name.size() < 16 || !AllHex(name.substr(0, 16)))
+        return false;
+    name.remove_prefix(16);
+    if (name.empty())
+        return true;
+    if (name.front() != '-')
+        return false;
+    name.remove_prefix(1);
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos)
+        return ProcessIdText(name);
+    return ProcessIdText(name.substr(0, dash)) && name.size() - dash - 1 == 8 && AllHex(name.substr(dash + 1));
+}
+
+std::atomic<int> leftoverAge{LeftoverAgeSeconds};
+
+// Unchanged for at least the age, to the nanosecond: a file of this moment is not old enough
+// unless the age is 0.
+bool OldEnough(const timespec& changed, const timespec& now)
+{
+    const long long nanoseconds = (static_cast<long long>(now.tv_sec) - changed.tv_sec) * 1000000000LL +
+                                  (now.tv_nsec - changed.tv_nsec);
+    return nanoseconds >= leftoverAge.load() * 1000000000LL;
+}
+
+// An open descriptor of the file, locked, when it is a leftover; -1 for anything else. The
+// caller closes it, which drops the lock.
+int LockLeftover(const fs::path& path)
+{
+    if (!IsTemporaryName(path.filename().string()))
+        return -1;
+    // Only plain files of our own naming: a link or a folder of that name is someone else's, and
+    // a device is not opened at all.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    // A save holds the lock from just after making its file until it has renamed it, which the
+    // lock shows across pid namespaces, where no process id can. The minute covers the moment
+    // between the making and the locking, and earlier versions, which did not lock.
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat locked {};
+    const bool leftover = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+                          S_ISREG(locked.st_mode) && OldEnough(locked.st_mtim, now);
+    if (!leftover) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True while the path still names the file open as fd.
+bool StillNamed(int fd, const fs::path& path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named);
 }
 
 }  // namespace
 
 bool IsTemporaryName(std::string_view name)
 {
-    if (ProcessIdInTemporaryName(name) > 0)
+    if (TemporaryNameOfOurPrefix(name))
         return true;
-    // The namings of earlier versions: ".quorvin-" + 16 hex digits + ".tmp", and before that
-    // "." + file name + ".tmp" + process id + "-" + counter.
-    if (name.size() == TemporaryPrefix.size() + 16 + TemporarySuffix.size() &&
-        name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix) &&
-        std::all_of(name.begin() + TemporaryPrefix.size(), name.end() - TemporarySuffix.size(), HexDigit))
-        return true;
+    // The naming before all of those: "." + file name + ".tmp" + process id + "-" + counter.
     if (name.size() < 2 || name.front() != '.')
         return false;
     const auto tmp = name.rfind(".tmp");
@@ -280,14 +371,15 @@ bool IsTemporaryName(std::string_view name)
     return dash != std::string_view::npos && AllDecimal(tail.substr(0, dash)) && AllDecimal(tail.substr(dash + 1));
 }
 
-bool IsTemporaryNameOfARunningSave(std::string_view name)
+void SetLeftoverAgeForTests(int seconds) { leftoverAge.store(seconds); }
+
+bool IsLeftoverTemporaryFile(const fs::path& path)
 {
-    // A process of this id that runs, under any user (EPERM), may be writing the file. Our own
-    // id can only be left by an earlier process that had it: this process saves on one thread,
-    // and never while it sweeps. Leftovers of the earlier namings were made by processes that
-    // saved under a fixed name, as they went; they are swept as they always were.
-    const int id = ProcessIdInTemporaryName(name);
-    return id > 0 && id != ::getpid() && !(::kill(id, 0) != 0 && errno == ESRCH);
+    const int fd = LockLeftover(path);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 void RemoveLeftoverTemporaryFiles(const fs::path& folder)
@@ -296,16 +388,20 @@ void RemoveLeftoverTemporaryFiles(const fs::path& folder)
     fs::directory_iterator it(folder, ec);
     if (ec)
         return;
-    std::vector<fs::path> leftovers;
-    for (const fs::directory_entry& entry : it) {
-        // Only plain files of our own naming: a link or a folder of that name is someone else's.
-        const std::string name = entry.path().filename().string();
-        if (IsTemporaryName(name) && entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
-            !IsTemporaryNameOfARunningSave(name))
-            leftovers.push_back(entry.path());
+    std::vector<fs::path> candidates;
+    for (const fs::directory_entry& entry : it)
+        if (IsTemporaryName(entry.path().filename().string()))
+            candidates.push_back(entry.path());
+    for (const fs::path& p : candidates) {
+        const int fd = LockLeftover(p);
+        if (fd < 0)
+            continue;
+        // Removed under the lock, and only if the name is still that file's: another sweep may
+        // have removed it, and a new save made one of the name, since this one opened it.
+        if (StillNamed(fd, p))
+            ::unlink(p.c_str());
+        ::close(fd);
     }
-    for (const fs::path& p : leftovers)
-        fs::remove(p, ec);
 }
 
 bool IsUsableFileName(std::string_view name)
@@ -359,6 +455,21 @@ void TakeOwnerAndMode(int fd, const struct stat& old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
+// Takes the lock that keeps sweeps away from the new temporary file for as long as the save
+// needs it. False when a sweep removed the file in the moment before the lock (it took the file
+// for an old one, by a clock that is off), so the save makes another. Where the file system
+// has no locks the save goes on without: a file just made is far younger than the minute a
+// sweep leaves to an unlocked one.
+bool HoldForTheSave(int fd, const fs::path& temp)
+{
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    return locked != 0 || StillNamed(fd, temp);
+}
+
+constexpr int TemporaryNameTries = 100;
+
 }  // namespace
 
 void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
@@ -370,15 +481,27 @@ void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
     const bool mayWriteInPlace = replacing && data.size() <= LargestInPlaceWrite;
 
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const fs::path temp = folder / TemporaryNameFor(path.filename().string());
-    // A leftover of this process's own cut-off save (an earlier process of the same id),
-    // whatever it is now, makes way.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (mayWriteInPlace && NoRoomForATemporaryFile(errno))
-            return WriteInPlace(path, data);
-        Fail(CannotCreateFileText, path);
+    // Always a file of our own making: whatever stands under a name already (another saver's
+    // file, a link) is left alone, and another name is drawn.
+    fs::path temp;
+    int fd = -1;
+    for (int tries = 1; fd < 0; ++tries) {
+        temp = folder / TemporaryNameFor(path.filename().string());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EEXIST && tries < TemporaryNameTries)
+                continue;
+            if (mayWriteInPlace && NoRoomForATemporaryFile(error))
+                return WriteInPlace(path, data);
+            Fail(CannotCreateFileText, path);
+        }
+        if (!HoldForTheSave(fd, temp)) {
+            ::close(fd);
+            fd = -1;
+            if (tries >= TemporaryNameTries)
+                Fail(CannotCreateFileText, path);
+        }
     }
 
     if (replacing)
@@ -389,14 +512,16 @@ void SaveFileSafely(const fs::path& path, std::span<const std::uint8_t> data)
         ok = false;
         error = errno;
     }
-    ok = ::close(fd) == 0 && ok;
+    // Renamed and, on a failure, removed while the lock is still held: the close drops it.
     std::error_code ec;
     if (ok) {
         fs::rename(temp, path, ec);
         ok = !ec;
     }
+    if (!ok)
+        ::unlink(temp.c_str());
+    ::close(fd);
     if (!ok) {
-        fs::remove(temp, ec);
         if (mayWriteInPlace && (error == ENOSPC || error == EDQUOT))
             return WriteInPlace(path, data);
         Fail(CannotCreateFileText, path);

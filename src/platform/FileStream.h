@@ -58,30 +58,40 @@ std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::str
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 // Replaces the file's contents with data so that the old file stays whole unless the new one
-// was written completely: the data goes to a temporary file in the same folder, which takes the
-// old file's mode (and its owner and group, where the process may give a file away), is flushed
-// to the disk and renamed over the old file. When no temporary file can be made there (a folder
-// without write rights, a full disk), data of at most one page (a profile, not a level) is
-// written in place instead, into a writable regular file that the path names itself and no
-// other name shares, not through a link. Any failure removes the temporary file and raises "Cannot create file %s"
-// with the path. A read-only file is not replaced.
+// was written completely: the data goes to a new temporary file in the same folder, locked
+// while it is written, which takes the old file's mode (and its owner and group, where the
+// process may give a file away), is flushed to the disk and renamed over the old file. When no
+// temporary file can be made there (a folder without write rights, a full disk), data of at
+// most one page (a profile, not a level) is written in place instead, into a writable regular
+// file that the path names itself and no other name shares, not through a link. Any failure
+// removes the temporary file and raises "Cannot create file %s" with the path. A read-only file
+// is not replaced.
 void SaveFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
-// The temporary file's name for a file of this name, in the same folder, for this process or
-// the one of that id: short whatever the file's name, starting with a dot and without the file's
-// extension, so no listing takes it for a real file.
+// The temporary file's name for a file of this name, in the same folder: short whatever the
+// file's name, starting with a dot and without the file's extension, so no listing takes it for
+// a real file. Besides the process id it holds a random part, new at each call, since programs
+// in two pid namespaces (two containers on one home folder) can have one id.
 std::string TemporaryNameFor(std::string_view fileName);
-std::string TemporaryNameFor(std::string_view fileName, int processId);
+std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart);
 inline constexpr std::string_view TemporaryPrefix = ".quorvin-";
 inline constexpr std::string_view TemporarySuffix = ".tmp";
+// Saves put this id into their temporary names instead of the process's own (0 gives that back),
+// so that tests can make two savers look like two programs of one id.
+void SetSaveProcessIdForTests(int processId);
 // True for a name of a temporary file a save of this program makes, now or in earlier versions.
 bool IsTemporaryName(std::string_view name);
-// True for a temporary file's name that carries the id of another process still running, whose
-// save may be writing it.
-bool IsTemporaryNameOfARunningSave(std::string_view name);
-// Removes the plain files of the folder that saves cut off (by a kill or a power cut) left:
-// those of processes no longer running, and all of the earlier namings.
+// True for a plain file of a temporary name that a cut-off save left: no save holds its lock
+// (a save locks its temporary file from just after making it until it is renamed) and it has
+// not changed for LeftoverAgeSeconds. These are what the sweep removes.
+inline constexpr int LeftoverAgeSeconds = 60;
+bool IsLeftoverTemporaryFile(const std::filesystem::path& path);
+// Removes the leftover temporary files of the folder that saves cut off (by a kill or a power
+// cut) left, of the present naming and of the earlier ones.
 void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
+// Makes files unchanged for this many seconds old enough to be leftovers (LeftoverAgeSeconds
+// gives the real age back), so that tests can sweep while saves run.
+void SetLeftoverAgeForTests(int seconds);
 
 // True when a file of this name can stand in a folder: not empty, not "." or "..", no longer
 // than the system allows, no separator '/' and no NUL.

@@ -7,7 +7,7 @@
 
 #include "editor/EditorFixture.h"
 #include "platform/FileStream.h"
-#include "support/OtherProcesses.h"
+#include "support/SaveLeftovers.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -94,12 +94,14 @@ protected:
 TEST_F(EditorStartTest, TheStartRemovesLeftoversOfCutOffSavesFromTheLevelsFolder)
 {
     const fs::path levels = w.Dir() / "Levels";
-    const std::string ofEnded = platform::TemporaryNameFor("level1.lvl", IdOfAnEndedProcess());
-    const WaitingProcess running;
-    const std::string ofRunning = platform::TemporaryNameFor("level1.lvl", running.Id());
+    const std::string ofEnded = platform::TemporaryNameFor("level1.lvl");
+    const std::string ofRunning = platform::TemporaryNameFor("level1.lvl");
     WriteLevel("1", LevelWithStart(3, 4));
     WriteAllBytes(levels / ofEnded, {1});
     WriteAllBytes(levels / ofRunning, {2});
+    MakeOlder(levels / ofEnded, 90);
+    MakeOlder(levels / ofRunning, 90);
+    const HeldLock running(levels / ofRunning);
 
     Start();
     EXPECT_FALSE(fs::exists(levels / ofEnded));

@@ -1,11 +1,14 @@
-// A players folder of any names and contents: files, folders, links and pipes. The input is a
-// run of entries, each a kind byte, a name length byte, the name, a two-byte length and the
-// contents. Whatever the folder holds, the listing starts the game, leaves no temporary file but
-// one a program still running may be writing, every profile's file ends up as exactly its 1604
-// bytes, and a second start lists the same players and writes nothing.
+// A players folder of any names and contents: files (new ones, and ones unchanged for an hour),
+// folders, links and pipes. The input is a run of entries, each a kind byte, a name length byte,
+// the name, a two-byte length and the contents. Whatever the folder holds, the listing starts the
+// game, leaves no leftover temporary file (one that a save may still be writing stays), every
+// profile's file ends up as exactly its 1604 bytes, and a second start lists the same players and
+// writes nothing.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -66,8 +69,18 @@ void MakeFolder(const std::uint8_t* data, std::size_t size)
             // before (or reached by a link), and opening that waits for a reader for ever.
             if (fs::exists(fs::symlink_status(path, ec)))
                 break;
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(length));
+            {
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(data + at), static_cast<std::streamsize>(length));
+            }
+            // An old file: under a temporary name, one that a save cut off long ago left.
+            if (kind == 1) {
+                timespec hourAgo[2] {};
+                ::clock_gettime(CLOCK_REALTIME, &hourAgo[0]);
+                hourAgo[0].tv_sec -= 3600;
+                hourAgo[1] = hourAgo[0];
+                ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+            }
             break;
         }
         case 2:
@@ -117,9 +130,7 @@ Listed ListAndCheck()
         std::abort();
     }
     for (const auto& entry : fs::directory_iterator("Players"))
-        FUZZ_CHECK(!platform::IsTemporaryName(entry.path().filename().string()) ||
-                   !fs::is_regular_file(entry.symlink_status()) ||
-                   platform::IsTemporaryNameOfARunningSave(entry.path().filename().string()));
+        FUZZ_CHECK(!platform::IsLeftoverTemporaryFile(entry.path()));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include "platform/GameError.h"
 #include "support/OtherProcesses.h"
+#include "support/SaveLeftovers.h"
 #include "support/ScratchFolder.h"
 #include "support/WithoutRights.h"
 
@@ -253,121 +255,173 @@ TEST(SaveFileSafely, InAReadOnlyFolderAWritableFileIsWrittenInPlaceAndAReadOnlyO
     EXPECT_THAT(FolderContents(dir / "ro"), ElementsAre("a.sco"));
 }
 
-TEST(SaveFileSafely, TemporaryNamesAreShortAndOnePerFileAndProcess)
+TEST(SaveFileSafely, TemporaryNamesAreShortAndNewAtEachSave)
 {
     const std::string longName(255, 'n');
     const std::string a = platform::TemporaryNameFor("Anna.sco");
-    EXPECT_EQ(a, platform::TemporaryNameFor("Anna.sco"));
-    EXPECT_EQ(a, platform::TemporaryNameFor("Anna.sco", ::getpid()));
-    EXPECT_NE(a, platform::TemporaryNameFor("anna.sco"));
-    EXPECT_NE(a, platform::TemporaryNameFor("Anna.sco", ::getpid() + 1));
-    EXPECT_EQ(platform::TemporaryNameFor(longName).size(), a.size());
-    EXPECT_LE(platform::TemporaryNameFor(longName, 999999999).size(), 40u);
-    EXPECT_FALSE(platform::MatchesMask(a, "*.sco"));
-    EXPECT_FALSE(platform::MatchesMask(a, "*.lvl"));
+    const std::string b = platform::TemporaryNameFor("Anna.sco");
+    const std::size_t hashEnd = platform::TemporaryPrefix.size() + 16;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, hashEnd), b.substr(0, hashEnd));
+    EXPECT_NE(a.substr(0, hashEnd), platform::TemporaryNameFor("anna.sco").substr(0, hashEnd));
+    EXPECT_EQ(platform::TemporaryNameFor("Anna.sco", 4711, 0xab), a.substr(0, hashEnd) + "-4711-000000ab.tmp");
+    EXPECT_NE(a.find("-" + std::to_string(::getpid()) + "-"), std::string::npos);
+    EXPECT_LE(platform::TemporaryNameFor(longName, 999999999, 0xffffffff).size(), 48u);
+    for (const std::string& name : {a, platform::TemporaryNameFor(longName)}) {
+        EXPECT_TRUE(platform::IsTemporaryName(name)) << name;
+        EXPECT_FALSE(platform::MatchesMask(name, "*.sco")) << name;
+        EXPECT_FALSE(platform::MatchesMask(name, "*.lvl")) << name;
+    }
+    platform::SetSaveProcessIdForTests(4242);
+    EXPECT_NE(platform::TemporaryNameFor("Anna.sco").find("-4242-"), std::string::npos);
+    platform::SetSaveProcessIdForTests(0);
 
-    // A file name of the longest legal length saves, and a leftover of this process's id is
-    // replaced by the next save, whatever it had become.
+    // A file name of the longest legal length saves, and a save leaves an old leftover of this
+    // process's id to the sweep.
     ScratchFolder dir;
     platform::SaveFileSafely(dir / longName, Bytes({1}));
     EXPECT_THAT(ReadAllBytes(dir / longName), ElementsAre(1));
     WriteAllBytes(dir / a, std::vector<std::uint8_t>(3000, 5));
-    fs::create_symlink(dir / "elsewhere", dir / platform::TemporaryNameFor("link.sco"));
     platform::SaveFileSafely(dir / "Anna.sco", Bytes({2}));
-    platform::SaveFileSafely(dir / "link.sco", Bytes({3}));
-    EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("Anna.sco", "link.sco", longName));
-    EXPECT_THAT(ReadAllBytes(dir / "link.sco"), ElementsAre(3));
+    EXPECT_THAT(FolderContents(dir.Path()), ElementsAre(a, "Anna.sco", longName));
+    EXPECT_THAT(ReadAllBytes(dir / "Anna.sco"), ElementsAre(2));
 }
 
-TEST(SaveFileSafely, ListingRemovesOnlyLeftoversOfOurOwnNamingAndOfNoRunningProcess)
+TEST(SaveFileSafely, TheSweepRemovesOnlyOldLeftoversOfOurNamingsThatNoSaveHolds)
 {
     ScratchFolder dir;
-    const WaitingProcess running;
-    const std::string ofRunning = platform::TemporaryNameFor("Anna.sco", running.Id());
-    const std::string ofEnded = platform::TemporaryNameFor("Anna.sco", IdOfAnEndedProcess());
-    // Our own id can only come from an earlier process that had it.
-    const std::string ofOurs = platform::TemporaryNameFor("Bob.sco");
-    const std::string hash = ofOurs.substr(platform::TemporaryPrefix.size(), 16);
-    const std::string earlier = std::string(platform::TemporaryPrefix) + hash + ".tmp";
-    const std::string idZero = std::string(platform::TemporaryPrefix) + hash + "-0.tmp";
-    const std::string leadingZero = std::string(platform::TemporaryPrefix) + hash + "-01.tmp";
-    for (const std::string& name : {ofRunning, ofEnded, ofOurs, earlier, idZero, leadingZero,
-                                   std::string(".Anna.sco.tmp4711-3"), std::string("..sco.tmp1-0"),
-                                   std::string(".notes.tmp"), std::string("keep.tmp1-2"),
-                                   std::string(".a.tmpx-1"), std::string("Anna.sco")})
-        WriteAllBytes(dir / name, {1});
+    const std::string ours = platform::TemporaryNameFor("Anna.sco");
+    const std::string hash = ours.substr(platform::TemporaryPrefix.size(), 16);
+    const std::string prefix = std::string(platform::TemporaryPrefix) + hash;
+    const std::string ofEnded = platform::TemporaryNameFor("Anna.sco", IdOfAnEndedProcess(), 7);
+    constexpr int Old = 90, Young = 30;
+    const struct {
+        std::string name;
+        int age;
+        bool locked;
+        bool kept;
+    } cases[] = {
+        // The present naming: a lock keeps it whatever the id says, and so does a minute.
+        {ours, Old, false, false},
+        {ofEnded, Old, false, false},
+        {platform::TemporaryNameFor("Bob.sco"), Old, true, true},
+        {platform::TemporaryNameFor("Bob.sco", IdOfAnEndedProcess(), 8), Old, true, true},
+        {platform::TemporaryNameFor("Carl.sco"), Young, false, true},
+        {platform::TemporaryNameFor("Dora.sco"), 0, false, true},
+        // The earlier namings, which locked nothing, by their age alone.
+        {prefix + ".tmp", Old, false, false},
+        {prefix + "-4711.tmp", Old, false, false},
+        {".Anna.sco.tmp4711-3", Old, false, false},
+        {"..sco.tmp1-0", Old, false, false},
+        {prefix + "-4712.tmp", Young, false, true},
+        {".Bob.sco.tmp4711-3", Young, false, true},
+        // Names that are not ours, however old.
+        {prefix + "-0.tmp", Old, false, true},
+        {prefix + "-01.tmp", Old, false, true},
+        {prefix + "-12-abc.tmp", Old, false, true},
+        {prefix + "-12-ABCDEF01.tmp", Old, false, true},
+        {".notes.tmp", Old, false, true},
+        {"keep.tmp1-2", Old, false, true},
+        {".a.tmpx-1", Old, false, true},
+        {"Anna.sco", Old, false, true},
+    };
+    std::vector<std::unique_ptr<HeldLock>> locks;
+    std::vector<std::string> kept{".dir.tmp1-1", ".link.tmp1-1", "target"};
+    for (const auto& c : cases) {
+        WriteAllBytes(dir / c.name, {1});
+        MakeOlder(dir / c.name, c.age);
+        if (c.locked)
+            locks.push_back(std::make_unique<HeldLock>(dir / c.name));
+        EXPECT_EQ(platform::IsLeftoverTemporaryFile(dir / c.name), !c.kept) << c.name;
+        if (c.kept)
+            kept.push_back(c.name);
+    }
+    // Only plain files: not a folder, nor a link (or the file it leads to).
     fs::create_directory(dir / ".dir.tmp1-1");
+    WriteAllBytes(dir / "target", {1});
+    fs::create_symlink("target", dir / ".link.tmp1-1");
+    for (const char* name : {".dir.tmp1-1", ".link.tmp1-1", "target"})
+        MakeOlder(dir / name, Old);
+
     platform::RemoveLeftoverTemporaryFiles(dir.Path());
-    std::vector<std::string> kept{".a.tmpx-1", ".dir.tmp1-1", ".notes.tmp", "Anna.sco", "keep.tmp1-2",
-                                  idZero, leadingZero, ofRunning};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(FolderContents(dir.Path()), kept);
-    EXPECT_TRUE(platform::IsTemporaryNameOfARunningSave(ofRunning));
-    EXPECT_FALSE(platform::IsTemporaryNameOfARunningSave(ofOurs));
+    locks.clear();  // their writers gone, the old ones go at the next sweep
+    platform::RemoveLeftoverTemporaryFiles(dir.Path());
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), c.kept && !c.locked) << c.name;
     platform::RemoveLeftoverTemporaryFiles(dir / "missing");  // nothing to do, nothing raised
 }
 
 TEST(SaveFileSafely, TwoProgramsSavingOneFileAtOnceBothSucceedAndTheFileIsAlwaysOneOfThemWhole)
 {
-    ScratchFolder dir;
-    const fs::path target = dir / "level1.lvl";
-    constexpr std::size_t Size = 13192;
-    WriteAllBytes(target, std::vector<std::uint8_t>(Size, 'o'));
+    // Programs with ids of their own, and two of one id, as in two pid namespaces.
+    for (const int sharedId : {0, 4242}) {
+        SCOPED_TRACE(sharedId == 0 ? "ids of their own" : "one id");
+        ScratchFolder dir;
+        const fs::path target = dir / "level1.lvl";
+        constexpr std::size_t Size = 13192;
+        WriteAllBytes(target, std::vector<std::uint8_t>(Size, 'o'));
 
-    // Both start at once, when the parent closes the pipe.
-    int go[2] = {-1, -1};
-    ASSERT_EQ(::pipe(go), 0);
-    std::fflush(nullptr);
-    std::vector<pid_t> savers;
-    for (const std::uint8_t fill : {'a', 'b'}) {
-        const pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            ::close(go[1]);
-            char c = 0;
-            while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+        // Both start at once, when the parent closes the pipe.
+        int go[2] = {-1, -1};
+        ASSERT_EQ(::pipe(go), 0);
+        std::fflush(nullptr);
+        std::vector<pid_t> savers;
+        for (const std::uint8_t fill : {'a', 'b'}) {
+            const pid_t child = ::fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                ::close(go[1]);
+                platform::SetSaveProcessIdForTests(sharedId);
+                char c = 0;
+                while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+                }
+                const std::vector<std::uint8_t> data(Size, fill);
+                int failures = 0;
+                for (int i = 0; i < 50; ++i) {
+                    try {
+                        platform::SaveFileSafely(target, data);
+                    } catch (const EGameError&) {
+                        ++failures;
+                    }
+                }
+                ::_exit(failures == 0 ? 0 : 1);
             }
-            const std::vector<std::uint8_t> data(Size, fill);
-            int failures = 0;
-            for (int i = 0; i < 50; ++i) {
-                try {
-                    platform::SaveFileSafely(target, data);
-                } catch (const EGameError&) {
-                    ++failures;
+            savers.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+
+        // Meanwhile this process, as a third program starting up, sweeps the folder and reads
+        // the file: neither may break a save, and no read may see a torn file. The sweep takes
+        // every file that no save holds, however young, so only the locks keep the saves safe.
+        platform::SetLeftoverAgeForTests(0);
+        auto whole = [&](const std::vector<std::uint8_t>& bytes) {
+            return bytes.size() == Size && (bytes.front() == 'a' || bytes.front() == 'b' || bytes.front() == 'o') &&
+                   std::all_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return b == bytes.front(); });
+        };
+        std::size_t running = savers.size();
+        std::vector<int> statuses;
+        while (running > 0) {
+            platform::RemoveLeftoverTemporaryFiles(dir.Path());
+            EXPECT_TRUE(whole(ReadAllBytes(target)));
+            for (pid_t& saver : savers) {
+                int status = 0;
+                if (saver > 0 && ::waitpid(saver, &status, WNOHANG) == saver) {
+                    statuses.push_back(status);
+                    saver = 0;
+                    --running;
                 }
             }
-            ::_exit(failures == 0 ? 0 : 1);
         }
-        savers.push_back(child);
+        platform::SetLeftoverAgeForTests(platform::LeftoverAgeSeconds);
+        for (const int status : statuses)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        const auto result = ReadAllBytes(target);
+        EXPECT_TRUE(whole(result) && result.front() != 'o');
+        EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("level1.lvl"));
     }
-    ::close(go[0]);
-    ::close(go[1]);
-
-    // Meanwhile this process, as a third program starting up, sweeps the folder and reads the
-    // file: neither may break a save, and no read may see a torn file.
-    auto whole = [&](const std::vector<std::uint8_t>& bytes) {
-        return bytes.size() == Size && (bytes.front() == 'a' || bytes.front() == 'b' || bytes.front() == 'o') &&
-               std::all_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) { return b == bytes.front(); });
-    };
-    std::size_t running = savers.size();
-    std::vector<int> statuses;
-    while (running > 0) {
-        platform::RemoveLeftoverTemporaryFiles(dir.Path());
-        EXPECT_TRUE(whole(ReadAllBytes(target)));
-        for (pid_t& saver : savers) {
-            int status = 0;
-            if (saver > 0 && ::waitpid(saver, &status, WNOHANG) == saver) {
-                statuses.push_back(status);
-                saver = 0;
-                --running;
-            }
-        }
-    }
-    for (const int status : statuses)
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
-    const auto result = ReadAllBytes(target);
-    EXPECT_TRUE(whole(result) && result.front() != 'o');
-    EXPECT_THAT(FolderContents(dir.Path()), ElementsAre("level1.lvl"));
 }
 
 TEST(SaveFileSafely, WhereNoTemporaryFileCanBeMadeOnlyOnePageGoesInPlaceAndNeverThroughALink)

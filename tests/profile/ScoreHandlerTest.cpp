@@ -12,6 +12,7 @@
 
 #include "profile/PlayersFolder.h"
 #include "platform/FileStream.h"
+#include "support/SaveLeftovers.h"
 #include "support/WithoutRights.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +92,11 @@ TEST_F(ScoreHandlerFiles, AnyLegalFileNameListsAndTheLeftoversOfCutOffSavesGo)
     const std::string longest = std::string(251, 'L') + ".sco";  // 255 bytes
     for (const std::string& file : {std::string("a\\b.sco"), longest, std::string("t\tab\x7f.sco")})
         WriteAllBytes(PlayerFile(file), ProfileWithLevelsDone(6));
-    WriteAllBytes(PlayerFile(".a\\b.sco.tmp812-0"), {1});
-    WriteAllBytes(PlayerFile(platform::TemporaryNameFor(longest)), {2});
+    const std::string leftovers[] = {".a\\b.sco.tmp812-0", platform::TemporaryNameFor(longest)};
+    for (const std::string& leftover : leftovers) {
+        WriteAllBytes(PlayerFile(leftover), {1});
+        MakeOlder(PlayerFile(leftover), 90);
+    }
 
     CScoreHandler h(true);
     EXPECT_THAT(Names(h), ElementsAre("a\\b", std::string(251, 'L'), "t\tab\x7f"));
