@@ -9,6 +9,8 @@
 #include "app/MainForm.h"
 #include "app/ProgramMain.h"
 #include "core/Game.h"
+#include "editor/EditorPanel.h"
+#include "editor/LevelEditor.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
@@ -193,4 +195,46 @@ TEST(InstalledLevels, TheUsersLevelIsPlayedBeforeTheShippedOne)
         }
         w.Frames(30);
     }
+}
+
+// The installed editor loads the shipped level and saves its own copy in the user's folder, which
+// it loads from then on; the shipped file stays as it came.
+TEST(InstalledLevels, TheEditorSavesIntoTheUsersLevels)
+{
+    TestWorld w(true);
+    ScratchFolder root;
+    fs::create_directories(root / "prefix/bin");
+    const fs::path shipped = root / "prefix/share/quorvin/Levels";
+    fs::create_directories(shipped);
+    WriteMarkedLevel(shipped / "level1.lvl", GroundCode::WallAll);
+    const std::vector<std::uint8_t> shippedBytes = ReadAllBytes(shipped / "level1.lvl");
+    ScopedEnv xdg("XDG_DATA_HOME", (root / "data").string());
+    const platform::DataFolders folders = platform::FindDataFolders(root / "prefix/bin", true);
+    ASSERT_TRUE(fs::is_directory(folders.levels));
+    // The tests are built as the game, whose score service lists the players even in the editor.
+    platform::MakeUserFolder(folders.players);
+    platform::SetDataFolders(folders);
+    struct Restore {
+        ~Restore() { platform::SetDataFolders({}); }
+    } restore;
+    const fs::path user = root / "data/quorvin/Levels/level1.lvl";
+
+    w.StartUp();
+    w.Frames(26);
+    ASSERT_EQ(Game->State, gsEditor);
+    ASSERT_EQ(MainForm->oTxtLevel.Text(), "1");
+    EXPECT_EQ(LevelEditor->GetGround(5, 5), GroundCode::WallAll);
+    LevelEditor->SetGround(5, 5, GroundCode::SpeedUp);
+    MainForm->oCmdSaveClick();
+    EXPECT_TRUE(w.backend.errorBoxes.empty());
+    ASSERT_TRUE(fs::exists(user));
+    EXPECT_EQ(ReadAllBytes(shipped / "level1.lvl"), shippedBytes);
+    EXPECT_TRUE(fs::is_empty(w.Dir() / "Levels"));
+
+    LevelEditor->SetGround(5, 5, GroundCode::Empty);
+    SkipSavePrompt = true;
+    MainForm->oCmdLoadClick();
+    EXPECT_EQ(LevelEditor->GetGround(5, 5), GroundCode::SpeedUp);
+    // The next free number counts the shipped levels too.
+    EXPECT_EQ(LevelEditor->FirstFreeLevelNumber(), 2);
 }
