@@ -47,6 +47,9 @@ add_dependencies(quorvin quorvin_install_files)
 # An install or a package takes what is built; it does not build the tests and benchmarks too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
+# Linked as Debian links its own programs: the symbol tables made read-only once loaded.
+target_link_options(quorvin PRIVATE -Wl,-z,relro,-z,now)
+target_link_options(quorvin-editor PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS quorvin quorvin-editor RUNTIME DESTINATION ${QUORVIN_INSTALL_GAMESDIR})
 
 file(GLOB _levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Levels/level*.lvl)
@@ -99,3 +102,13 @@ target_include_directories(quorvin_screenshot PRIVATE ${CMAKE_SOURCE_DIR}/tests 
 target_link_libraries(quorvin_screenshot PRIVATE quorvin_game)
 target_compile_definitions(quorvin_screenshot PRIVATE QUORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(quorvin_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The install checked in a scratch folder, and the installed game run from it.
+if(QUORVIN_TESTS)
+  add_test(NAME install_layout
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
+  add_test(NAME smoke_installed
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/installed_smoke.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+  set_tests_properties(smoke_installed PROPERTIES LABELS "smoke;install" TIMEOUT 600)
+endif()

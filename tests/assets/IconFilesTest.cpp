@@ -2,6 +2,7 @@
 // its size that a reader can walk chunk by chunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
