@@ -71,6 +71,9 @@ name_shown() {
 age "$shipped"/*.lvl
 run "$game"
 win=$(find_window Quorvin 1024x768) || fail "no full-screen game window"
+# The window's class is the one the desktop entry names (StartupWMClass).
+class_is() { xprop -id "$win" WM_CLASS | grep -q "= \"$1\", \"$1\"\$"; }
+class_is quorvin || fail "the game window's class is not quorvin: $(xprop -id "$win" WM_CLASS)"
 wait_for highlighted menu 347 || { deadline=$((deadline * 2)) && wait_for highlighted menu 347; } ||
   fail "no start menu with CHOOSE PLAYER highlighted"
 key Return
@@ -101,6 +104,7 @@ cp "$root/Levels/level2.lvl" "$mine"
 age "$shipped"/*.lvl "$mine"
 run "$editor"
 win=$(find_window "Quorvin - LevelEditor") || fail "no editor window"
+class_is quorvin-editor || fail "the editor window's class is not quorvin-editor: $(xprop -id "$win" WM_CLASS)"
 mine_read() { read_since "$mine"; }
 wait_for mine_read || fail "the editor did not read the user's level $mine"
 unread "$shipped/level1.lvl" || fail "the editor read the shipped level 1 although the user has one"
