@@ -108,7 +108,7 @@ if(QUORVIN_TESTS)
   add_test(NAME install_layout
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/install_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
-  add_test(NAME smoke_installed
+  add_test(NAME smoke_destdir_install
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/installed_smoke.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
-  set_tests_properties(smoke_installed PROPERTIES LABELS "smoke;install" TIMEOUT 600)
+  set_tests_properties(smoke_destdir_install PROPERTIES LABELS "smoke;install" TIMEOUT 600)
 endif()
