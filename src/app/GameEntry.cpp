@@ -4,4 +4,4 @@
 const int EditorBuild = 0;
 const int WindowedPlay = QUORVIN_WINDOWED_PLAY;
 
-int main() { return ProgramMain(); }
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }

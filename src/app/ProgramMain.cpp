@@ -3,10 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "core/BuildSwitches.h"
 #include "platform/Application.h"
+#include "platform/DataFolders.h"
+#include "platform/sdl/ProgramFolder.h"
 #include "platform/sdl/SdlBackend.h"
 
 // The sanitizer build checks for leaks at the program's end; it ends with quick_exit, which
@@ -26,29 +33,42 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-int ProgramMain()
+int StartProgram(const std::filesystem::path& programFolder)
 {
+    platform::Application& app = platform::GetApplication();
+    app.title = "Quorvin";
+    try {
+        // An installed program that has no place for the player's data must not run on and
+        // lose every score: it stops here, before the window.
+        platform::SetDataFolders(platform::FindDataFolders(programFolder, EditorBuild != 0));
+        CreateMainForm();
+    } catch (const std::exception& e) {
+        app.ShowException(e);
+        return 1;
+    }
+    return 0;
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    if (const std::optional<int> status = RunCommandLine(args, EditorBuild != 0, std::cout, std::cerr))
+        return *status;
 #ifdef QUORVIN_LEAK_CHECK_AT_EXIT
     std::at_quick_exit([] { __lsan_do_leak_check(); });
 #endif
     std::unique_ptr<platform::SdlBackend> backend;
     try {
-        backend = std::make_unique<platform::SdlBackend>();
+        backend = std::make_unique<platform::SdlBackend>(EditorBuild != 0 ? "quorvin-editor" : "quorvin");
     } catch (const std::exception& e) {
         // Without video there is no window for the error box.
         std::fprintf(stderr, "Quorvin: %s\n", e.what());
         return 1;
     }
     platform::SetBackend(backend.get());
-    platform::Application& app = platform::GetApplication();
-    app.title = "Quorvin";
-    try {
-        CreateMainForm();
-    } catch (const std::exception& e) {
-        app.ShowException(e);
-        return 1;
-    }
-    app.Run();
+    if (const int status = StartProgram(platform::ProgramFolder()); status != 0)
+        return status;
+    platform::GetApplication().Run();
     // The objects of the game live until the program ends; nothing is saved on the way out.
     std::quick_exit(0);
 }

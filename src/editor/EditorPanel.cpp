@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "editor/EditorForm.h"
 #include "editor/LevelEditor.h"
+#include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "playfield/Board.h"
 #include "playfield/Level.h"
@@ -192,7 +193,7 @@ void TEditorForm::EditorStart()
     ScrollDirX = ScrollDirY = ScrollFrameCount = PaintRepeat = 0;
     // The editor saves levels as the game saves players, so it clears its leftovers as the
     // game's player listing does.
-    platform::RemoveLeftoverTemporaryFiles(LevelsDir);
+    platform::RemoveLeftoverTemporaryFiles(platform::GetDataFolders().levels);
     Game->GoEditor();
     oCmdLoadClick();
 }
@@ -239,7 +240,7 @@ void TEditorForm::oCmdLoadClick()
 
 void TEditorForm::oCmdSaveClick()
 {
-    LevelEditor->SaveLevel(LevelPath(oTxtLevel.Text()));
+    LevelEditor->SaveLevel(LevelSavePath(oTxtLevel.Text()));
     LevelModified = false;
     Refresh("save");
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Game.h"
+#include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
 #include "playfield/Board.h"
@@ -95,7 +96,12 @@ std::int32_t StrToInt(const std::string& text)
 
 std::filesystem::path LevelPath(const std::string& name)
 {
-    return std::filesystem::path(LevelsDir) / ("level" + name + ".lvl");
+    return platform::LevelFileToRead("level" + name + ".lvl");
+}
+
+std::filesystem::path LevelSavePath(const std::string& name)
+{
+    return platform::LevelFileToWrite("level" + name + ".lvl");
 }
 
 void InitLevelUnit()

@@ -69,5 +69,7 @@ void InitLevelUnit();
 // "'%s' is not a valid integer value".
 std::int32_t StrToInt(const std::string& text);
 
-// The file of level box text `name`: "Levels/level<name>.lvl".
+// The file of level box text `name`, "level<name>.lvl" in the levels: the one to load (the
+// user's, else the shipped one) and the one to save (the user's).
 std::filesystem::path LevelPath(const std::string& name);
+std::filesystem::path LevelSavePath(const std::string& name);

@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "core/Screen.h"
+#include "platform/DataFolders.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 #include "playfield/Ball.h"
@@ -350,7 +351,7 @@ bool CBoard::LoadLevel(const std::string& name)
 {
     // The level lives only for this load, whatever its outcome.
     auto level = std::make_unique<CLevel>();
-    const bool ok = level->LoadFromFile(std::filesystem::path(LevelsDir) / name);
+    const bool ok = level->LoadFromFile(platform::LevelFileToRead(name));
     if (ok)
         level->ApplyToBoard(*this);
     return ok;

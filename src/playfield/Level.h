@@ -10,7 +10,6 @@
 inline constexpr std::int8_t LevelSize = 64;
 inline constexpr int LevelCells = LevelSize * LevelSize;
 inline constexpr std::int32_t MaxObjects = 500;
-inline constexpr std::string_view LevelsDir = "Levels";
 
 inline constexpr std::size_t LevelObjectSize = 10;
 inline constexpr std::size_t LevelFileSize = 2 * LevelCells + MaxObjects * LevelObjectSize;  // 13192

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
 #include "platform/OddBytes.h"
@@ -90,13 +91,14 @@ void CScoreHandler::LoadPlayers()
 {
     // One file that cannot be named, read or rewritten must not keep every player from the
     // game: it is told of on standard error and the start-up goes on without touching it.
-    const auto tell = [](const std::string& file, std::string_view what) {
-        std::cerr << platform::EscapeForTerminal(std::string(PlayersDir) + "/" + file) << ": "
+    const std::filesystem::path& folder = platform::GetDataFolders().players;
+    const auto tell = [&folder](const std::string& file, std::string_view what) {
+        std::cerr << platform::EscapeForTerminal(folder.string() + "/" + file) << ": "
                   << platform::EscapeForTerminal(what) << "\n";
     };
     // The folder is listed where it stands; the working directory is never changed.
-    platform::RemoveLeftoverTemporaryFiles(PlayersDir);
-    for (const std::string& file : platform::ListFiles(PlayersDir, "*.sco")) {
+    platform::RemoveLeftoverTemporaryFiles(folder);
+    for (const std::string& file : platform::ListFiles(folder, "*.sco")) {
         if (!platform::IsUsableFileName(file)) {
             tell(file, "left out, the name cannot be used as a file");
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
 
@@ -46,7 +47,7 @@ bool CScoreHistory::FileNameIsUsable() const { return platform::IsUsableFileName
 
 std::filesystem::path CScoreHistory::FilePath() const
 {
-    return std::filesystem::path(PlayersDir) / FileName;
+    return platform::GetDataFolders().players / FileName;
 }
 
 CScoreHistory::Image CScoreHistory::ToBytes() const
@@ -83,7 +84,7 @@ void CScoreHistory::Save() const
 {
     if (!FileNameIsUsable()) {
         throw EGameError(FormatMessage(platform::CannotCreateFileText,
-                                       std::string(PlayersDir) + "/" + FileName));
+                                       platform::GetDataFolders().players.string() + "/" + FileName));
     }
     const Image image = ToBytes();
     platform::SaveFileSafely(FilePath(), image);

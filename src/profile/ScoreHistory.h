@@ -7,7 +7,6 @@
 #include <string_view>
 
 inline constexpr std::int32_t MaxLevels = 200;
-inline constexpr std::string_view PlayersDir = "Players";
 inline constexpr std::string_view PlayerFileExtension = ".sco";
 inline constexpr std::size_t PlayerFileSize = 4 + 8 * MaxLevels;  // 1604
 

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/EmbeddedAssets.h"
 #include "platform/GameError.h"
 #include "platform/Panel.h"
+#include "platform/Picture.h"
 #include "platform/sdl/ImGuiPanel.h"
 #include "platform/Sound.h"
 #include "platform/VirtualKeys.h"
@@ -53,6 +56,50 @@ void LeaveOutDriversThatShowNothing()
     if (drivers.empty())
         throw EGameError("The video system could not start: No available video device");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// The desktop matches a window to its program's entry (and icon) by the window's class on X11
+// and its app id on Wayland; SDL would take the executable's name, which a renamed copy changes.
+// Names the user has set in the environment stay.
+void NameTheWindows(const std::string& appId)
+{
+    if (appId.empty())
+        return;
+    // SDL 2 reads the X11 class and the Wayland app id from these variables; sdl2-compat hands
+    // SDL_APP_ID on to SDL 3, which takes it for both.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    SDL_SetHint("SDL_APP_ID", appId.c_str());
+}
+
+// The window's icon: the ball's first picture, doubled, on a clear square, so that the window
+// shows the game's own picture in the task bar wherever no desktop entry gives one.
+void SetWindowIcon(SDL_Window* window)
+{
+    constexpr int Scale = 2;
+    for (const EmbeddedFile& file : EmbeddedFiles()) {
+        if (file.name != "pictures/ballnormal.bmp")
+            continue;
+        const Surface ball = DecodeBmp(file.bytes, file.name);
+        constexpr int PatternWidth = 24, PatternHeight = 23;
+        const int side = Scale * std::max(PatternWidth, PatternHeight);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon)
+            return;
+        SDL_FillRect(icon, nullptr, 0);  // clear
+        const int left = (side - Scale * PatternWidth) / 2, top = (side - Scale * PatternHeight) / 2;
+        for (int y = 0; y < Scale * PatternHeight; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + (top + y) * icon->pitch);
+            for (int x = 0; x < Scale * PatternWidth; ++x) {
+                const Pixel p = ball.GetPixel(x / Scale, y / Scale);
+                if (p != 0)  // black is the ball picture's colour key
+                    row[left + x] = 0xff000000u | Uint32(Red565(p)) << 16 | Uint32(Green565(p)) << 8 | Blue565(p);
+            }
+        }
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+        return;
+    }
 }
 
 // Frees the samples of sounds prepared and never loaded, waiting for those still converting.
@@ -204,8 +251,9 @@ SdlBackend::Samples SdlBackend::ConvertWave(std::span<const unsigned char> wave)
     return {cvt.buf, static_cast<Uint32>(cvt.len_cvt)};
 }
 
-SdlBackend::SdlBackend()
+SdlBackend::SdlBackend(const std::string& appId)
 {
+    NameTheWindows(appId);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
@@ -230,6 +278,7 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
+    SetWindowIcon(window_);
     SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
                             [this](int left, int top) {
                                 windowedLeft_ = left;

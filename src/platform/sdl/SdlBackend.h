@@ -19,7 +19,9 @@ class ImGuiPanel;
 // The real machine: an SDL window with a streaming RGB565 texture, SDL_mixer for sound.
 class SdlBackend : public Backend {
 public:
-    SdlBackend();
+    // appId names the program to the desktop: the window class and app id that its desktop entry
+    // matches (none when empty).
+    explicit SdlBackend(const std::string& appId = {});
     ~SdlBackend() override;
 
     void CreateWindow(const std::string& caption, int clientWidth, int clientHeight) override;
