@@ -51,6 +51,15 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 target_link_options(quorvin PRIVATE -Wl,-z,relro,-z,now)
 target_link_options(quorvin-editor PRIVATE -Wl,-z,relro,-z,now)
 install(TARGETS quorvin quorvin-editor RUNTIME DESTINATION ${QUORVIN_INSTALL_GAMESDIR})
+# A stripped install (cmake --install --strip, and the package) also drops the compilers' notes,
+# as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program quorvin quorvin-editor)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUORVIN_INSTALL_GAMESDIR}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 file(GLOB _levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Levels/level*.lvl)
 install(FILES ${_levels} DESTINATION ${_share}/Levels)
