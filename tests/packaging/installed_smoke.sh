@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The installed game, as a player meets it: installed into a scratch DESTDIR with the prefix /usr,
+# started from a folder of its own with the user's data folder (XDG_DATA_HOME) in a scratch
+# folder, in a real X server. It reaches the start menu, makes a player, whose file lands in the
+# user's folder, and plays the first level, read from the shipped levels. Then the installed
+# editor opens its first level from the user's folder, where a level of the user's stands.
+# Which file a program read is seen by its access time, set far back before each start.
+set -euo pipefail
+build=$1
+root=$2
+version=$3
+source "$root/tests/smoke/xserver.sh"
+fail() { echo "installed smoke: $*" >&2; exit 1; }
+
+dest=$work/dest data=$work/data elsewhere=$work/elsewhere
+mkdir -p "$dest" "$data" "$elsewhere" "$work/home"
+DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+game=$dest/usr/games/quorvin editor=$dest/usr/games/quorvin-editor
+shipped=$dest/usr/share/quorvin/Levels
+
+# Both programs tell their version without a display.
+for program in "$game" "$editor"; do
+  out=$(env -u DISPLAY "$program" --version) || fail "$(basename "$program") --version failed"
+  grep -qF "$version" <<<"$out" || fail "$(basename "$program") --version says '$out', not $version"
+done
+
+# Reading a file moves its access time on from one set before 2001 (relatime does so for a
+# time more than a day old); a file system that records no access times cannot show it.
+probe=$work/probe
+echo probe >"$probe"
+touch -a -d '2000-01-01 00:00' "$probe"
+cat "$probe" >/dev/null
+if [ "$(stat -c %X "$probe")" -lt 978307200 ]; then
+  echo "installed smoke: the scratch folder records no access times, so the levels' are not checked"
+  check_atime=0
+else
+  check_atime=1
+fi
+age() { touch -a -d '2000-01-01 00:00' "$@"; }
+read_since() { [ "$check_atime" = 0 ] || [ "$(stat -c %X "$1")" -ge 978307200 ]; }
+unread() { [ "$check_atime" = 0 ] || [ "$(stat -c %X "$1")" -lt 978307200 ]; }
+
+start_x $((300 + RANDOM % 100))
+cd "$elsewhere"
+run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+
+# The screen readers of the game's own smoke test (tests/smoke/run_smoke.sh): the screen is
+# 1024 x 768 and shows the 800 x 600 game scaled by 1.28; a menu's highlighted item is the only
+# golden text on the screen.
+shot() { import -window root "$work/$1.png"; }
+key() { xdotool key --window "$win" "$@"; }
+highlight() {
+  shot "$1"
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -separate \( -clone 0 -threshold 94% \) \
+    \( -clone 1 -threshold 60% \) \( -clone 1 -threshold 94% -negate \) \( -clone 2 -threshold 63% -negate \) \
+    -delete 0-2 -evaluate-sequence min -format "%@" info: 2>/dev/null |
+    awk -F'[x+]' -v top="$3" '$1 > 20 { print top + $4 }'
+}
+highlighted() {
+  local y
+  y=$(highlight "$1" "${3:-300}" "${4:-60}" "${5:-424}" "${6:-560}")
+  [ -n "$y" ] && [ "$y" -ge $(($2 - 4)) ] && [ "$y" -le $(($2 + 4)) ]
+}
+name_shown() {
+  shot typed
+  convert "$work/typed.png" -crop 424x20+300+381 +repage -colorspace gray -threshold 25% -format "%@" info: 2>/dev/null |
+    awk -F'[x+]' '{ exit !($1 >= 80 && $1 <= 130 && $3 >= 140 && $3 <= 175) }'
+}
+
+# The game: the start menu once the splash has ended by itself, a new player, the first level.
+age "$shipped"/*.lvl
+run "$game"
+win=$(find_window Quorvin 1024x768) || fail "no full-screen game window"
+# The window's class is the one the desktop entry names (StartupWMClass).
+class_is() { xprop -id "$win" WM_CLASS | grep -q "= \"$1\", \"$1\"\$"; }
+class_is quorvin || fail "the game window's class is not quorvin: $(xprop -id "$win" WM_CLASS)"
+wait_for highlighted menu 347 || { deadline=$((deadline * 2)) && wait_for highlighted menu 347; } ||
+  fail "no start menu with CHOOSE PLAYER highlighted"
+key Return
+wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
+key Return
+wait_for highlighted newplayer 366 || fail "no name entry"
+key s m o k e
+wait_for name_shown || fail "the typed name is not shown"
+key Return
+player=$data/quorvin/Players/SMOKE.sco
+player_saved() { [ -f "$player" ]; }
+wait_for player_saved || fail "no player file at $player (the user's data folder holds: $(find "$data" | tr '\n' ' '))"
+[ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$elsewhere")"
+[ ! -e "$work/home/.local" ] || fail "the game used HOME/.local although XDG_DATA_HOME was set"
+wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
+key Return
+wait_for highlighted chooser 123 20 60 984 560 || fail "no level chooser with level 1 highlighted"
+key Return
+shipped_read() { read_since "$shipped/level1.lvl"; }
+wait_for shipped_read || fail "the first level was not read from $shipped"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+# The editor: the user's own first level takes the shipped one's place.
+mine=$data/quorvin/Levels/level1.lvl
+mkdir -p "$(dirname "$mine")"
+cp "$root/Levels/level2.lvl" "$mine"
+age "$shipped"/*.lvl "$mine"
+run "$editor"
+win=$(find_window "Quorvin - LevelEditor") || fail "no editor window"
+class_is quorvin-editor || fail "the editor window's class is not quorvin-editor: $(xprop -id "$win" WM_CLASS)"
+mine_read() { read_since "$mine"; }
+wait_for mine_read || fail "the editor did not read the user's level $mine"
+unread "$shipped/level1.lvl" || fail "the editor read the shipped level 1 although the user has one"
+close_window "$win"
+ended
+[ "$status" -eq 0 ] || fail "editor exit status $status after the close button (255: still running)"
+cmp -s "$mine" "$root/Levels/level2.lvl" || fail "the editor changed the user's level without a save"
+echo "installed smoke: passed"
