@@ -5,6 +5,10 @@
 # user's folder, and plays the first level, read from the shipped levels. Then the installed
 # editor opens its first level from the user's folder, where a level of the user's stands.
 # Which file a program read is seen by its access time, set far back before each start.
+#
+# With `--system` in place of the build folder, the package installed on this machine is tried
+# instead, as the user running the script meets it: started from their home folder, with their
+# own data folder.
 set -euo pipefail
 build=$1
 root=$2
@@ -12,9 +16,15 @@ version=$3
 source "$root/tests/smoke/xserver.sh"
 fail() { echo "installed smoke: $*" >&2; exit 1; }
 
-dest=$work/dest data=$work/data elsewhere=$work/elsewhere
-mkdir -p "$dest" "$data" "$elsewhere" "$work/home"
-DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+if [ "$build" = --system ]; then
+  system=1 dest="" elsewhere=$HOME
+  data=${XDG_DATA_HOME:-$HOME/.local/share}
+  before=$(ls -A "$HOME" | grep -vxE '[.](local|cache)' || true)
+else
+  system=0 dest=$work/dest data=$work/data elsewhere=$work/elsewhere
+  mkdir -p "$dest" "$data" "$elsewhere" "$work/home"
+  DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+fi
 game=$dest/usr/games/quorvin editor=$dest/usr/games/quorvin-editor
 shipped=$dest/usr/share/quorvin/Levels
 
@@ -30,19 +40,25 @@ probe=$work/probe
 echo probe >"$probe"
 touch -a -d '2000-01-01 00:00' "$probe"
 cat "$probe" >/dev/null
-if [ "$(stat -c %X "$probe")" -lt 978307200 ]; then
+if [ "$system" = 1 ]; then
+  check_atime=0  # the shipped files are not the user's to touch
+elif [ "$(stat -c %X "$probe")" -lt 978307200 ]; then
   echo "installed smoke: the scratch folder records no access times, so the levels' are not checked"
   check_atime=0
 else
   check_atime=1
 fi
-age() { touch -a -d '2000-01-01 00:00' "$@"; }
+age() { [ "$check_atime" = 0 ] || touch -a -d '2000-01-01 00:00' "$@"; }
 read_since() { [ "$check_atime" = 0 ] || [ "$(stat -c %X "$1")" -ge 978307200 ]; }
 unread() { [ "$check_atime" = 0 ] || [ "$(stat -c %X "$1")" -lt 978307200 ]; }
 
 start_x $((300 + RANDOM % 100))
 cd "$elsewhere"
-run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+if [ "$system" = 1 ]; then
+  run() { SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+else
+  run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+fi
 
 # The screen readers of the game's own smoke test (tests/smoke/run_smoke.sh): the screen is
 # 1024 x 768 and shows the 800 x 600 game scaled by 1.28; a menu's highlighted item is the only
@@ -86,8 +102,13 @@ key Return
 player=$data/quorvin/Players/SMOKE.sco
 player_saved() { [ -f "$player" ]; }
 wait_for player_saved || fail "no player file at $player (the user's data folder holds: $(find "$data" | tr '\n' ' '))"
-[ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$elsewhere")"
-[ ! -e "$work/home/.local" ] || fail "the game used HOME/.local although XDG_DATA_HOME was set"
+if [ "$system" = 1 ]; then
+  [ "$(ls -A "$HOME" | grep -vxE '[.](local|cache)' || true)" = "$before" ] || fail "the game wrote into the home folder: $(ls -A "$HOME")"
+  [ "$(stat -c %a "$data/quorvin")" = 700 ] || fail "$data/quorvin is open to others: $(stat -c %a "$data/quorvin")"
+else
+  [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$elsewhere")"
+  [ ! -e "$work/home/.local" ] || fail "the game used HOME/.local although XDG_DATA_HOME was set"
+fi
 wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
 key Return
 wait_for highlighted chooser 123 20 60 984 560 || fail "no level chooser with level 1 highlighted"
