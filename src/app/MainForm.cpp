@@ -184,11 +184,20 @@ void TMainForm::CreateScreenAndGame()
             zoDxDraw.fullScreen = true;
             zoDxDraw.waitVBlank = true;
         }
+        LoadStartUpSounds();
         GameClock->Advance();
         Game->GoSplash();
         UpdatePointerHold();
     }
     RegisterMaster(Game);
+}
+
+void TMainForm::LoadStartUpSounds()
+{
+    // The menu loop is due a fixed time after the game time at which the splash starts the
+    // intro. Loaded on the way, the intro would begin as much later than that time as its
+    // loading took, and the loop would start over its end: it is ready before the clock is read.
+    zoWaveList.LoadNow("menuintro");
 }
 
 void TMainForm::UpdatePointerHold()

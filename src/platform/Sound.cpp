@@ -42,6 +42,8 @@ bool SoundList::LoadNext()
     return false;
 }
 
+void SoundList::LoadNow(std::string_view name) { Load(FindItem(name)); }
+
 namespace {
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {

@@ -35,6 +35,9 @@ public:
     // Loads the first item not yet tried; false when there was none. An item that cannot be
     // loaded raises its error once and is silent from then on.
     bool LoadNext();
+    // Loads the named item now, unless it was tried already; throws "Wave '%s' not found". For
+    // a sound that must start the moment it is played.
+    void LoadNow(std::string_view name);
 
     void Play(std::string_view name);  // throws "Wave '%s' not found"
     void Stop(std::string_view name);

@@ -249,6 +249,47 @@ TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
     EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), "hiscore"), 1) << "loaded once";
 }
 
+// The menu loop is counted from the game time at which the splash starts the intro, so the
+// intro must really begin then: loading it on the way, which converts a long sound on the real
+// output, would start it later and the loop over its end. However long loading it takes, and
+// with or without Esc and the pause into the menu, the loop follows the intro within a frame.
+TEST(Startup, MenuLoopFollowsTheIntroWhateverLoadingItCosts)
+{
+    struct Case {
+        int introLoadMs;
+        int escAtMs;  // 0: the splash ends by itself
+    };
+    for (const Case c : {Case{0, 0}, Case{300, 0}, Case{1200, 0}, Case{300, 5000}, Case{1200, 9000}}) {
+        SCOPED_TRACE(testing::Message() << "loading " << c.introLoadMs << " ms, Esc at " << c.escAtMs);
+        TestWorld w;
+        w.backend.onSoundLoad = [&](std::string_view name) {
+            if (name == "menuintro")
+                w.clock.Advance(c.introLoadMs);
+        };
+        w.StartUp();
+        platform::RecordingMixer& mixer = *w.backend.mixer;
+        ASSERT_EQ(mixer.CountPlays("menuintro"), 1);
+        const std::uint32_t introAt = mixer.log.front().tick;
+        bool escSent = false;
+        for (int i = 0; i < 1000 && mixer.CountPlays("menuloop") == 0; ++i) {
+            if (c.escAtMs && !escSent && w.clock.TickCount() - introAt >= std::uint32_t(c.escAtMs)) {
+                w.backend.PushKey(platform::VK_ESCAPE);
+                escSent = true;
+            }
+            w.Frame(20);
+        }
+        ASSERT_EQ(mixer.CountPlays("menuloop"), 1);
+        EXPECT_EQ(Game->State, gsMenu);
+        std::uint32_t loopAt = 0;
+        for (const auto& e : mixer.log)
+            if (e.action == "play" && e.sound == "menuloop")
+                loopAt = e.tick;
+        EXPECT_GT(loopAt - introAt, std::uint32_t(MenuLoopDelay));
+        EXPECT_LE(loopAt - introAt, std::uint32_t(MenuLoopDelay + 20));
+        EXPECT_EQ(mixer.CountPlays("menuintro"), 1);
+    }
+}
+
 // A sound whose bytes are no wave is tried once, in its turn after the first frames: one error
 // box, then the frames go on without it, playing it does nothing, and a quit still ends the
 // program.

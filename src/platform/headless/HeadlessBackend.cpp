@@ -34,6 +34,8 @@ int RecordingMixer::Load(std::span<const unsigned char> wave, std::string_view n
     // As the real output: bytes that are no RIFF WAVE cannot be loaded.
     if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 || std::memcmp(wave.data() + 8, "WAVE", 4) != 0)
         throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
+    if (onLoad)
+        onLoad(name);
     sounds_.push_back({std::string(name), WaveLengthMs(wave)});
     loaded.emplace_back(name);
     return static_cast<int>(sounds_.size()) - 1;
@@ -171,6 +173,7 @@ std::unique_ptr<Mixer> HeadlessBackend::OpenMixer()
     if (failSound)
         throw EGameError("No sound output could be opened");
     auto m = std::make_unique<RecordingMixer>();
+    m->onLoad = onSoundLoad;
     mixer = m.get();
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     };
     std::vector<Entry> log;
     std::vector<std::string> loaded;  // the sounds handed over, in order
+    // Runs as each sound is loaded, with its name: a test moves the clock here to make the
+    // loading cost time, as converting a long sound does on the real output.
+    std::function<void(std::string_view)> onLoad;
 
     int Load(std::span<const unsigned char> wave, std::string_view name) override;
     int Play(int sound, bool looped, int voice) override;
@@ -72,6 +76,7 @@ public:
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty
     bool failDisplay = false;
     bool failSound = false;
+    std::function<void(std::string_view)> onSoundLoad;  // handed to the mixer it opens
 
     // What the program did.
     std::string caption;
