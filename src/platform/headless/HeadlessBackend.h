@@ -31,9 +31,13 @@ public:
     int Play(int sound, bool looped, int voice) override;
     void Stop(int voice) override;
     bool IsSounding(int voice) override;
+    // A queued sound takes over its voice when the sound before it has run its length on the
+    // clock, and is written down as played then. Off, the recorder cannot queue.
+    bool Queue(int voice, int sound, bool looped) override;
+    bool canQueue = true;
 
-    int CountPlays(std::string_view sound) const;
-    int CountStops(std::string_view sound) const;
+    int CountPlays(std::string_view sound);
+    int CountStops(std::string_view sound);
     int SoundingCount(std::string_view sound);
 
 private:
@@ -46,7 +50,11 @@ private:
         bool looped = false;
         bool stopped = true;
         std::uint32_t startedAt = 0;
+        int queued = -1;
+        bool queuedLooped = false;
     };
+    // Lets each queued sound whose turn has come take over its voice.
+    void FollowEnded();
     std::vector<Sound> sounds_;
     std::vector<Voice> voices_;
 };
@@ -76,7 +84,9 @@ public:
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty
     bool failDisplay = false;
     bool failSound = false;
-    std::function<void(std::string_view)> onSoundLoad;  // handed to the mixer it opens
+    // Handed to the mixer it opens.
+    std::function<void(std::string_view)> onSoundLoad;
+    bool mixerCanQueue = true;
 
     // What the program did.
     std::string caption;
