@@ -33,7 +33,7 @@ server_up() { pactl info >/dev/null 2>&1 || ! kill -0 "$server" 2>/dev/null; }
 wait_for server_up || true
 pactl info >/dev/null 2>&1 || skip "no PulseAudio server could be started: $(tail -n 3 "$work/pulse.log" | tr '\n' ' ')"
 
-parec -d quorvin_rec.monitor --raw --format=s16le --rate=44100 --channels=2 >"$work/mix.raw" &
+parec -d quorvin_rec.monitor --latency-msec=50 --raw --format=s16le --rate=44100 --channels=2 >"$work/mix.raw" &
 recorder=$!
 
 start_x $((90 + RANDOM % 100))
