@@ -110,11 +110,13 @@ void TMainForm::LoadEmbeddedAssets()
         if (!bytes.empty())
             zoWaveList.Add(s.name, bytes, s.looped, s.maxPlayingCount);
     }
-    // The splash starts the menu intro in the first frame, and converting it to the output's
-    // format would hold up that frame longer than the rest of the start-up after the timer: it
-    // is converted beside the pictures' decoding and the timer's wait.
+    // The splash starts the menu intro, with the loop queued behind it, in the first frame, and
+    // converting the two to the output's format would hold up that frame longer than the rest
+    // of the start-up after the timer: they are converted beside the pictures' decoding and the
+    // timer's wait.
     if (!EditorBuild)
-        platform::GetBackend().PrepareSound(bytesOf("sounds/menuintro.wav"));
+        for (const char* music : {"sounds/menuintro.wav", "sounds/menuloop.wav"})
+            platform::GetBackend().PrepareSound(bytesOf(music));
     for (const PictureInfo& p : PictureTable()) {
         auto bytes = bytesOf(std::string("pictures/") + p.name + ".bmp");
         if (!bytes.empty())
@@ -184,11 +186,21 @@ void TMainForm::CreateScreenAndGame()
             zoDxDraw.fullScreen = true;
             zoDxDraw.waitVBlank = true;
         }
+        LoadStartUpSounds();
         GameClock->Advance();
         Game->GoSplash();
         UpdatePointerHold();
     }
     RegisterMaster(Game);
+}
+
+void TMainForm::LoadStartUpSounds()
+{
+    // The splash starts the intro with the loop queued behind it, and the game's timer for the
+    // loop counts from the game time at which it does. Loaded on the way, the intro would begin
+    // as much later than that time as its loading took: both are ready before the clock is read.
+    zoWaveList.LoadNow("menuintro");
+    zoWaveList.LoadNow("menuloop");
 }
 
 void TMainForm::UpdatePointerHold()

@@ -47,6 +47,8 @@ public:
 
 private:
     void ClearEditorView();
+    // Loads the sounds that play the moment the game starts.
+    void LoadStartUpSounds();
 };
 
 extern TMainForm* MainForm;

@@ -13,7 +13,7 @@ void CGame::Tick()
 {
     CMasterTicker::Tick();
     if (MenuLoopAt != 0 && MenuLoopAt < GameClock->GameTime) {
-        GameScreen->PlaySound("menuloop");
+        GameScreen->StartMenuLoop();
         MenuLoopAt = 0;
     }
 }

@@ -119,6 +119,10 @@ public:
     void StopMagnetBuzz();
     void StartMenuMusic();
     void StopMenuMusic();
+    // Has the sound output start the menu loop on the intro's last sample.
+    void FollowIntroWithLoop();
+    // The menu loop, due by the game's timer: started unless it already follows the intro.
+    void StartMenuLoop();
     void EnterMenuScreen();
     void ResetPlayScreen();
 

@@ -55,9 +55,27 @@ void CScreen::StartMenuMusic()
     if (MenuMusicOn)
         return;
     PlaySound("menuintro");
+    FollowIntroWithLoop();
     if (Game)
         Game->SetMenuLoopTimer(true);
     MenuMusicOn = true;
+}
+
+void CScreen::FollowIntroWithLoop()
+{
+    // The loop is to begin on the intro's last sample. Neither the game's clock nor its frames
+    // keep time with the sound output closely enough for that (the output may start late, and
+    // takes a new sound only at its next period), so the output itself starts the loop when the
+    // intro runs out. The game's own timer stays as the way for an output that cannot.
+    if (!Silent() && WaveList)
+        WaveList->PlayAfter("menuloop", "menuintro");
+}
+
+void CScreen::StartMenuLoop()
+{
+    if (WaveList && WaveList->IsPlaying("menuloop"))
+        return;
+    PlaySound("menuloop");
 }
 
 void CScreen::StopMenuMusic()

@@ -42,6 +42,8 @@ bool SoundList::LoadNext()
     return false;
 }
 
+void SoundList::LoadNow(std::string_view name) { Load(FindItem(name)); }
+
 namespace {
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -103,6 +105,37 @@ void SoundList::Stop(std::string_view name)
         return;
     for (Copy& copy : item.copies)
         mixer_->Stop(copy.voice);
+}
+
+bool SoundList::PlayAfter(std::string_view name, std::string_view after)
+{
+    Item& item = FindItem(name);
+    Item& first = FindItem(after);
+    Load(item);
+    if (!mixer_ || item.sound < 0)
+        return false;
+    for (const Copy& lead : first.copies) {
+        if (!mixer_->IsSounding(lead.voice))
+            continue;
+        if (!mixer_->Queue(lead.voice, item.sound, item.looped))
+            return false;
+        if (!item.looped || item.copies.empty())
+            item.copies.push_back({-1, 0});
+        Copy& copy = item.looped ? item.copies.front() : item.copies.back();
+        copy.voice = lead.voice;
+        copy.startedAt = ++starts_;
+        return true;
+    }
+    return false;
+}
+
+bool SoundList::IsPlaying(std::string_view name)
+{
+    Item& item = FindItem(name);
+    if (!mixer_)
+        return false;
+    return std::any_of(item.copies.begin(), item.copies.end(),
+                       [&](const Copy& copy) { return mixer_->IsSounding(copy.voice); });
 }
 
 int SoundList::CopyCount(std::string_view name) const { return static_cast<int>(FindItem(name).copies.size()); }

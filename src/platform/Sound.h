@@ -19,6 +19,10 @@ public:
     virtual int Play(int sound, bool looped, int voice) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsSounding(int voice) = 0;
+    // Has the voice go on with the sound the moment what it plays now runs out by itself, from
+    // the very next sample; a Play or Stop of the voice drops it. False when the output cannot
+    // do that.
+    virtual bool Queue(int /*voice*/, int /*sound*/, bool /*looped*/) { return false; }
 };
 
 // The 14 named sounds and the rules for their copies: a looped item restarts its one loop;
@@ -35,9 +39,18 @@ public:
     // Loads the first item not yet tried; false when there was none. An item that cannot be
     // loaded raises its error once and is silent from then on.
     bool LoadNext();
+    // Loads the named item now, unless it was tried already; throws "Wave '%s' not found". For
+    // a sound that must start the moment it is played.
+    void LoadNow(std::string_view name);
 
     void Play(std::string_view name);  // throws "Wave '%s' not found"
     void Stop(std::string_view name);
+    // Queues the item to follow the other item's sounding copy on its voice, with neither a gap
+    // nor an overlap; false when nothing was queued (the other item is not sounding, or the
+    // output cannot queue). The two then share one voice: stopping either stops both.
+    bool PlayAfter(std::string_view name, std::string_view after);
+    // A copy of the item sounds, or waits queued behind another item.
+    bool IsPlaying(std::string_view name);
     int CopyCount(std::string_view name) const;
 
 private:

@@ -11,6 +11,7 @@
 #include "core/Ticker.h"
 #include "frontend/Menu.h"
 #include "platform/VirtualKeys.h"
+#include "support/EmbeddedBytes.h"
 #include "support/TestWorld.h"
 
 // Rules of the main window's frame loop, each played through the real message loop from the
@@ -113,8 +114,26 @@ const FrameLoopRule Rules[] = {
          EXPECT_EQ(Game->State, gsSplash);
          EXPECT_EQ(w.backend.presentCount, shown + 1);
      }},
-    {"TheMenuMusicLoopStartsStrictlyAfterItsDelayOnce",
+    {"TheMenuLoopFollowsTheIntrosEndOnce",
      [](TestWorld& w) {
+         IntoTheSettledMenu(w);
+         const std::int32_t introEnd = Game->MenuLoopAt - MenuLoopDelay +
+                                       std::int32_t(platform::WaveLengthMs(EmbeddedBytes("sounds/menuintro.wav")));
+         while (GameClock->GameTime + 20 < introEnd)
+             w.Frame(20);
+         w.Frame(introEnd - 1 - GameClock->GameTime);
+         EXPECT_EQ(w.backend.mixer->CountPlays("menuloop"), 0);
+         w.Frame(1);
+         EXPECT_EQ(w.backend.mixer->CountPlays("menuloop"), 1) << "on the intro's last sample";
+         // The game's timer, due a little later, finds it sounding and leaves it be.
+         w.Frames(50, 100);
+         EXPECT_EQ(w.backend.mixer->CountPlays("menuloop"), 1);
+         EXPECT_EQ(w.backend.mixer->CountPlays("menuintro"), 1);
+         EXPECT_EQ(Game->MenuLoopAt, 0);
+     }},
+    {"WithoutAQueueTheMenuLoopStartsStrictlyAfterItsDelayOnce",
+     [](TestWorld& w) {
+         w.backend.mixerCanQueue = false;
          IntoTheSettledMenu(w);
          const std::int32_t loopAt = Game->MenuLoopAt;
          ASSERT_NE(loopAt, 0);

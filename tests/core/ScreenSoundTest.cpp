@@ -165,9 +165,31 @@ TEST_F(ScreenSoundTest, MenuMusicIntroThenLoop)
     EXPECT_EQ(Mixer().CountPlays("menuintro"), 1);
     EXPECT_EQ(game->MenuLoopAt, loopAt);
 
-    TickGame(MenuLoopDelay - 5000 + 1);
+    // The loop follows on the intro's own voice, on its last sample (13526 ms in), before the
+    // game's timer; the timer, due 4 ms later, finds it sounding.
+    TickGame(13526 - 5000 - 1);
+    EXPECT_EQ(Mixer().CountPlays("menuloop"), 0);
+    TickGame(1);
+    EXPECT_EQ(Mixer().CountPlays("menuloop"), 1);
+    EXPECT_EQ(PlayVoices("menuloop"), PlayVoices("menuintro"));
+    TickGame(MenuLoopDelay - 13526 + 1);
+    EXPECT_EQ(game->MenuLoopAt, 0);
+    TickGame(20000);
     EXPECT_EQ(Mixer().CountPlays("menuloop"), 1);
     EXPECT_TRUE(screen->MenuMusicOn);
+}
+
+TEST_F(ScreenSoundTest, WhereTheOutputCannotQueueTheTimerStartsTheLoopOnce)
+{
+    Mixer().canQueue = false;
+    screen->StartMenuMusic();
+    TickGame(MenuLoopDelay);  // due, but not yet past
+    EXPECT_EQ(Mixer().CountPlays("menuloop"), 0);
+    TickGame(1);
+    EXPECT_EQ(Mixer().CountPlays("menuloop"), 1);
+    TickGame(20000);
+    EXPECT_EQ(Mixer().CountPlays("menuloop"), 1);
+    EXPECT_EQ(Mixer().CountPlays("menuintro"), 1);
 }
 
 TEST_F(ScreenSoundTest, StartingPlayStopsTheMenuMusicAndTheDueLoop)

@@ -11,6 +11,7 @@
 #include "frontend/SplashScreen.h"
 #include "platform/VirtualKeys.h"
 #include "profile/ScoreHandler.h"
+#include "support/EmbeddedBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
 #include "support/WithoutRights.h"
@@ -223,8 +224,9 @@ TEST(Startup, TheWindowsCloseButtonEndsTheProgram)
 }
 
 
-// The first frame waits only for the sound that plays at once, the menu intro; the others are
-// loaded one a frame after it, and a sound that plays before its turn is loaded right then.
+// The first frame waits only for the sounds that start at once, the menu intro and the loop
+// queued behind it; the others are loaded one a frame after it, and a sound that plays before
+// its turn is loaded right then.
 TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
 {
     TestWorld w;
@@ -233,8 +235,9 @@ TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
     platform::RecordingMixer& mixer = *w.backend.mixer;
     ASSERT_EQ(w.backend.presentCount, 1);
     // The one frame so far loaded one more after its flip.
-    ASSERT_EQ(mixer.loaded.size(), 2u);
+    ASSERT_EQ(mixer.loaded.size(), 3u);
     EXPECT_EQ(mixer.loaded[0], "menuintro");
+    EXPECT_EQ(mixer.loaded[1], "menuloop");
     EXPECT_EQ(mixer.CountPlays("menuintro"), 1);
 
     GameScreen->PlaySound("hiscore");
@@ -247,6 +250,60 @@ TEST(Startup, SoundsNotNeededAtOnceAreLoadedAfterTheFirstFrame)
         EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), name), 1) << name;
     GameScreen->PlaySound("hiscore");
     EXPECT_EQ(std::count(mixer.loaded.begin(), mixer.loaded.end(), "hiscore"), 1) << "loaded once";
+}
+
+// The menu loop follows the intro's last sample; where the output cannot queue it, the game's
+// timer starts it, counted from the game time at which the splash starts the intro, so the
+// intro must really begin then: loading it on the way, which converts a long sound on the real
+// output, would start it later and the loop over its end. However long loading it takes, and
+// with or without Esc and the pause into the menu, the loop follows the intro: at once when
+// queued, within a frame by the timer, and once.
+TEST(Startup, MenuLoopFollowsTheIntroWhateverLoadingItCosts)
+{
+    struct Case {
+        bool queued;
+        int introLoadMs;
+        int escAtMs;  // 0: the splash ends by itself
+    };
+    const std::uint32_t introLength = platform::WaveLengthMs(EmbeddedBytes("sounds/menuintro.wav"));
+    ASSERT_GT(introLength, 13000u);
+    for (const Case c : {Case{true, 1200, 0}, Case{true, 300, 5000}, Case{false, 0, 0}, Case{false, 300, 0},
+                         Case{false, 1200, 0}, Case{false, 300, 5000}, Case{false, 1200, 9000}}) {
+        SCOPED_TRACE(testing::Message() << (c.queued ? "queued" : "by the timer") << ", loading "
+                                        << c.introLoadMs << " ms, Esc at " << c.escAtMs);
+        TestWorld w;
+        w.backend.onSoundLoad = [&](std::string_view name) {
+            if (name == "menuintro")
+                w.clock.Advance(c.introLoadMs);
+        };
+        w.backend.mixerCanQueue = c.queued;
+        w.StartUp();
+        platform::RecordingMixer& mixer = *w.backend.mixer;
+        ASSERT_EQ(mixer.CountPlays("menuintro"), 1);
+        const std::uint32_t introAt = mixer.log.front().tick;
+        bool escSent = false;
+        for (int i = 0; i < 1000 && mixer.CountPlays("menuloop") == 0; ++i) {
+            if (c.escAtMs && !escSent && w.clock.TickCount() - introAt >= std::uint32_t(c.escAtMs)) {
+                w.backend.PushKey(platform::VK_ESCAPE);
+                escSent = true;
+            }
+            w.Frame(20);
+        }
+        w.Frames(100);  // past the timer too
+        ASSERT_EQ(mixer.CountPlays("menuloop"), 1);
+        EXPECT_EQ(Game->State, gsMenu);
+        std::uint32_t loopAt = 0;
+        for (const auto& e : mixer.log)
+            if (e.action == "play" && e.sound == "menuloop")
+                loopAt = e.tick;
+        if (c.queued) {
+            EXPECT_EQ(loopAt - introAt, introLength);
+        } else {
+            EXPECT_GT(loopAt - introAt, std::uint32_t(MenuLoopDelay));
+            EXPECT_LE(loopAt - introAt, std::uint32_t(MenuLoopDelay + 20));
+        }
+        EXPECT_EQ(mixer.CountPlays("menuintro"), 1);
+    }
 }
 
 // A sound whose bytes are no wave is tried once, in its turn after the first frames: one error

@@ -34,6 +34,8 @@ int RecordingMixer::Load(std::span<const unsigned char> wave, std::string_view n
     // As the real output: bytes that are no RIFF WAVE cannot be loaded.
     if (wave.size() < 12 || std::memcmp(wave.data(), "RIFF", 4) != 0 || std::memcmp(wave.data() + 8, "WAVE", 4) != 0)
         throw EGameError(FormatMessage("Wave '%s' cannot be read", name));
+    if (onLoad)
+        onLoad(name);
     sounds_.push_back({std::string(name), WaveLengthMs(wave)});
     loaded.emplace_back(name);
     return static_cast<int>(sounds_.size()) - 1;
@@ -41,6 +43,7 @@ int RecordingMixer::Load(std::span<const unsigned char> wave, std::string_view n
 
 int RecordingMixer::Play(int sound, bool looped, int voice)
 {
+    FollowEnded();
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) {
         voices_.push_back({});
         voice = static_cast<int>(voices_.size()) - 1;
@@ -52,14 +55,19 @@ int RecordingMixer::Play(int sound, bool looped, int voice)
 
 void RecordingMixer::Stop(int voice)
 {
-    if (voice < 0 || voice >= static_cast<int>(voices_.size()))
+    FollowEnded();
+    // A voice already stopped stays so, as the real output's does: two items that share one
+    // voice (a sound and the one queued behind it) stop it once.
+    if (voice < 0 || voice >= static_cast<int>(voices_.size()) || voices_[voice].stopped)
         return;
     voices_[voice].stopped = true;
+    voices_[voice].queued = -1;
     log.push_back({GetClock().TickCount(), "stop", sounds_[voices_[voice].sound].name, voice});
 }
 
 bool RecordingMixer::IsSounding(int voice)
 {
+    FollowEnded();
     if (voice < 0 || voice >= static_cast<int>(voices_.size()))
         return false;
     const Voice& v = voices_[voice];
@@ -68,20 +76,49 @@ bool RecordingMixer::IsSounding(int voice)
     return v.looped || GetClock().TickCount() - v.startedAt < sounds_[v.sound].lengthMs;
 }
 
-int RecordingMixer::CountPlays(std::string_view sound) const
+bool RecordingMixer::Queue(int voice, int sound, bool looped)
 {
+    FollowEnded();
+    if (!canQueue || voice < 0 || voice >= static_cast<int>(voices_.size()) || sound < 0 ||
+        sound >= static_cast<int>(sounds_.size()))
+        return false;
+    voices_[voice].queued = sound;
+    voices_[voice].queuedLooped = looped;
+    return true;
+}
+
+void RecordingMixer::FollowEnded()
+{
+    const std::uint32_t now = GetClock().TickCount();
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        if (v.stopped || v.looped || v.queued < 0)
+            continue;
+        const std::uint32_t end = v.startedAt + sounds_[v.sound].lengthMs;
+        if (now - v.startedAt < sounds_[v.sound].lengthMs)
+            continue;
+        v = {v.queued, v.queuedLooped, false, end};
+        log.push_back({end, "play", sounds_[v.sound].name, static_cast<int>(i)});
+    }
+}
+
+int RecordingMixer::CountPlays(std::string_view sound)
+{
+    FollowEnded();
     return static_cast<int>(std::count_if(log.begin(), log.end(),
                                           [&](const Entry& e) { return e.action == "play" && e.sound == sound; }));
 }
 
-int RecordingMixer::CountStops(std::string_view sound) const
+int RecordingMixer::CountStops(std::string_view sound)
 {
+    FollowEnded();
     return static_cast<int>(std::count_if(log.begin(), log.end(),
                                           [&](const Entry& e) { return e.action == "stop" && e.sound == sound; }));
 }
 
 int RecordingMixer::SoundingCount(std::string_view sound)
 {
+    FollowEnded();
     int n = 0;
     for (int v = 0; v < static_cast<int>(voices_.size()); ++v)
         if (sounds_[voices_[v].sound].name == sound && IsSounding(v))
@@ -171,6 +208,8 @@ std::unique_ptr<Mixer> HeadlessBackend::OpenMixer()
     if (failSound)
         throw EGameError("No sound output could be opened");
     auto m = std::make_unique<RecordingMixer>();
+    m->onLoad = onSoundLoad;
+    m->canQueue = mixerCanQueue;
     mixer = m.get();
     return m;
 }

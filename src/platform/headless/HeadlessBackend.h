@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,21 @@ public:
     };
     std::vector<Entry> log;
     std::vector<std::string> loaded;  // the sounds handed over, in order
+    // Runs as each sound is loaded, with its name: a test moves the clock here to make the
+    // loading cost time, as converting a long sound does on the real output.
+    std::function<void(std::string_view)> onLoad;
 
     int Load(std::span<const unsigned char> wave, std::string_view name) override;
     int Play(int sound, bool looped, int voice) override;
     void Stop(int voice) override;
     bool IsSounding(int voice) override;
+    // A queued sound takes over its voice when the sound before it has run its length on the
+    // clock, and is written down as played then. Off, the recorder cannot queue.
+    bool Queue(int voice, int sound, bool looped) override;
+    bool canQueue = true;
 
-    int CountPlays(std::string_view sound) const;
-    int CountStops(std::string_view sound) const;
+    int CountPlays(std::string_view sound);
+    int CountStops(std::string_view sound);
     int SoundingCount(std::string_view sound);
 
 private:
@@ -42,7 +50,11 @@ private:
         bool looped = false;
         bool stopped = true;
         std::uint32_t startedAt = 0;
+        int queued = -1;
+        bool queuedLooped = false;
     };
+    // Lets each queued sound whose turn has come take over its voice.
+    void FollowEnded();
     std::vector<Sound> sounds_;
     std::vector<Voice> voices_;
 };
@@ -72,6 +84,9 @@ public:
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty
     bool failDisplay = false;
     bool failSound = false;
+    // Handed to the mixer it opens.
+    std::function<void(std::string_view)> onSoundLoad;
+    bool mixerCanQueue = true;
 
     // What the program did.
     std::string caption;

@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -112,9 +114,14 @@ void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
 
 class SdlMixer : public Mixer {
 public:
-    explicit SdlMixer(std::vector<SdlBackend::PreparedSound> prepared) : prepared_(std::move(prepared)) {}
+    explicit SdlMixer(std::vector<SdlBackend::PreparedSound> prepared) : prepared_(std::move(prepared))
+    {
+        FollowEndedChannels(this);
+    }
     ~SdlMixer() override
     {
+        DropQueued(-1);
+        FollowEndedChannels(nullptr);
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
             Mix_FreeChunk(c);
@@ -142,6 +149,7 @@ public:
             Mix_AllocateChannels(channels_);
             soundOn_.push_back(-1);
         }
+        DropQueued(voice);
         soundOn_[voice] = sound;
         Mix_Volume(voice, MIX_MAX_VOLUME);
         Mix_PlayChannelTimed(voice, chunks_[sound], looped ? -1 : 0, -1);
@@ -150,10 +158,20 @@ public:
     }
     void Stop(int voice) override
     {
+        DropQueued(voice);
         if (voice >= 0)
             Mix_HaltChannel(voice);
     }
     bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
+    bool Queue(int voice, int sound, bool looped) override
+    {
+        if (voice < 0 || voice >= channels_ || sound < 0 || sound >= static_cast<int>(chunks_.size()))
+            return false;
+        std::lock_guard<std::mutex> lock(queueLock_);
+        queued_.resize(std::size_t(channels_));
+        queued_[std::size_t(voice)] = {chunks_[std::size_t(sound)], looped};
+        return true;
+    }
 
 private:
     // The chunk of samples converted ahead of time from the same bytes, if the output has the
@@ -196,6 +214,49 @@ private:
             if (soundOn_[c] == sound && Mix_Playing(c))
                 Mix_Volume(c, volume);
     }
+
+    // What a channel goes on with once its sound has run out: a sound that must follow another
+    // without a gap cannot wait for the next frame, nor for the mixer's next period. It starts in
+    // the mixing itself, on the same channel, which SDL_mixer then mixes on from the very sample
+    // after the end. Read on the mixing thread, so it holds the chunk itself, and its own lock is
+    // never held while SDL_mixer is called.
+    struct Queued {
+        Mix_Chunk* chunk = nullptr;
+        bool looped = false;
+    };
+    static void FollowEndedChannels(SdlMixer* mixer)
+    {
+        following_ = mixer;
+        Mix_ChannelFinished(mixer ? &SdlMixer::ChannelEnded : nullptr);
+    }
+    // Runs inside SDL_mixer's mixing (with the output locked) when a channel's sound ends, and
+    // inside a halt or a new start of the channel, whose queue is dropped first.
+    static void ChannelEnded(int channel)
+    {
+        SdlMixer* mixer = following_;
+        if (!mixer || channel < 0)
+            return;
+        Queued next;
+        {
+            std::lock_guard<std::mutex> lock(mixer->queueLock_);
+            if (std::size_t(channel) < mixer->queued_.size())
+                std::swap(next, mixer->queued_[std::size_t(channel)]);
+        }
+        if (next.chunk)
+            Mix_PlayChannelTimed(channel, next.chunk, next.looped ? -1 : 0, -1);
+    }
+    // Drops what would follow the channel (every channel for -1).
+    void DropQueued(int channel)
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        if (channel < 0)
+            queued_.clear();
+        else if (std::size_t(channel) < queued_.size())
+            queued_[std::size_t(channel)] = {};
+    }
+    static inline std::atomic<SdlMixer*> following_{nullptr};
+    std::mutex queueLock_;
+    std::vector<Queued> queued_;
 
     std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
     std::vector<Mix_Chunk*> chunks_;
