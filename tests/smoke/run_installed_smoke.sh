@@ -51,13 +51,16 @@ for exe in "$work/prefix/games/quorvin" "$work/prefix/bin/quorvin-editor"; do
     fail "$name --fullscreen: status $status, err: $(cat "$work/err")"
   ARGS=()
 
-  # No place for the user's data: one line that names the folder, status 1, at once.
+  # No place for the user's data: one line that names the folder, status 1, at once. Only the
+  # program's own lines count: the libraries may say things of their own where there is no
+  # display (the message box's helper program, for one).
+  ours() { grep '^Quorvin: ' "$work/err" || true; }
   run "$exe" XDG_DATA_HOME="$work/file/sub"; status=$?
   expected="Quorvin: Cannot create folder $work/file/sub/quorvin/$folder: Not a directory."
-  [ "$status" -eq 1 ] && [ "$(cat "$work/err")" = "$expected" ] ||
+  [ "$status" -eq 1 ] && [ "$(ours)" = "$expected" ] ||
     fail "$name, data home under a file: status $status, err: $(cat "$work/err")"
   run "$exe" -u HOME -u XDG_DATA_HOME; status=$?
-  [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^Quorvin: Cannot find a folder' "$work/err" ||
+  [ "$status" -eq 1 ] && [ "$(ours | wc -l)" -eq 1 ] && ours | grep -q '^Quorvin: Cannot find a folder' ||
     fail "$name, HOME unset: status $status, err: $(cat "$work/err")"
 
   # A first start from an empty folder: the folder is made for the user alone, and the program
