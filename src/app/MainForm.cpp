@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/EmbeddedAssets.h"
 #include "platform/Random.h"
+#include "platform/WindowPrompt.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/ScreenHud.h"
@@ -81,10 +82,15 @@ TMainForm::TMainForm()
     // Nothing uses the pictures and sounds before the start-up timer: they are made ready while
     // it runs, so that its 100 ms wait hides what they cost.
     LoadEmbeddedAssets();
+    // A message box that the system cannot show is drawn inside the window, in the game's font.
+    platform::SetPromptFont({zoImageList.TryFind("font"), zoImageList.TryFind("fontbright"),
+                             [](unsigned char c) { return static_cast<int>(CScreen::CharToGlyph(c)); },
+                             FontWidths});
 }
 
 TMainForm::~TMainForm()
 {
+    platform::SetPromptFont({});
     DisconnectEditor();
     platform::Application& app = App();
     app.onKeyDown = nullptr;

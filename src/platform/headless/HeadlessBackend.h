@@ -72,6 +72,10 @@ public:
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty
     bool failDisplay = false;
     bool failSound = false;
+    // The system's message box cannot show, as on a desktop without the program SDL shows it
+    // with: message and error boxes show inside the window instead, answered by the events of
+    // the script; one that the script leaves unanswered is closed.
+    bool failSystemBox = false;
 
     // What the program did.
     std::string caption;
@@ -95,6 +99,8 @@ public:
     std::vector<Behind> behindMessageBoxes;
     std::vector<std::string> errorBoxes;
     std::vector<std::string> messageBoxes;
+    // For each prompt shown inside the window, its pictures as presented.
+    std::vector<std::vector<Surface>> promptPictures;
     RecordingMixer* mixer = nullptr;  // owned by whoever opened it
 
     void CreateWindow(const std::string& caption, int clientWidth, int clientHeight) override;
@@ -113,6 +119,11 @@ public:
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
     std::unique_ptr<Mixer> OpenMixer() override;
+
+private:
+    MessageResult PromptInWindow(const std::string& caption, const std::string& text, MessageButtons buttons);
+
+    Surface frame_;  // the last frame presented by the display
 };
 
 }  // namespace platform
