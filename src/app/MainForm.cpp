@@ -1,6 +1,10 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
+#include <span>
 
 #include "app/GameShell.h"
 #include "core/AssetTables.h"
@@ -46,6 +50,28 @@ ProgramObjects& Objects()
 }
 
 platform::Application& App() { return platform::GetApplication(); }
+
+// The glyphs of the message boxes drawn inside the window: the game's, and the extra cells for
+// the characters of paths and quoted names.
+int PromptGlyph(unsigned char c)
+{
+    const int glyph = CScreen::CharToGlyph(c);
+    for (int i = 0; glyph == EmptyGlyph && i < FontExtraGlyphCount; ++i)
+        if (FontExtraCharacters[i] == static_cast<char>(c))
+            return FontGlyphCount + i;
+    return glyph;
+}
+
+std::span<const std::int8_t> PromptAdvances()
+{
+    static const auto table = [] {
+        std::array<std::int8_t, FontGlyphCount + FontExtraGlyphCount> t{};
+        std::copy(std::begin(FontWidths), std::end(FontWidths), t.begin());
+        std::copy(std::begin(FontExtraWidths), std::end(FontExtraWidths), t.begin() + FontGlyphCount);
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
 TMainForm::TMainForm()
@@ -83,9 +109,8 @@ TMainForm::TMainForm()
     // it runs, so that its 100 ms wait hides what they cost.
     LoadEmbeddedAssets();
     // A message box that the system cannot show is drawn inside the window, in the game's font.
-    platform::SetPromptFont({zoImageList.TryFind("font"), zoImageList.TryFind("fontbright"),
-                             [](unsigned char c) { return static_cast<int>(CScreen::CharToGlyph(c)); },
-                             FontWidths});
+    platform::SetPromptFont({zoImageList.TryFind("font"), zoImageList.TryFind("fontbright"), PromptGlyph,
+                             PromptAdvances()});
 }
 
 TMainForm::~TMainForm()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -553,9 +554,17 @@ void SdlBackend::WaitEvent(std::uint32_t timeoutMs)
     SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
 
+bool SdlBackend::SystemBoxes() const
+{
+    // The smoke tests' seam: the real program with its boxes inside the window, as where the
+    // system's box cannot show.
+    const char* none = std::getenv("QUORVIN_TEST_NO_SYSTEM_BOX");
+    return systemBoxes && !(none && *none && std::strcmp(none, "0") != 0);
+}
+
 void SdlBackend::ShowErrorBox(const std::string& caption, const std::string& message)
 {
-    if (!systemBoxes || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_) != 0)
+    if (!SystemBoxes() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_) != 0)
         PromptInWindow(caption, message, MessageButtons::Ok);
 }
 
@@ -584,7 +593,7 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
     int pressed = -1;
     // SDL's box needs a helper program on some desktops (zenity on Wayland): where it cannot
     // show, the same box shows inside the window.
-    if (!systemBoxes || SDL_ShowMessageBox(&data, &pressed) != 0)
+    if (!SystemBoxes() || SDL_ShowMessageBox(&data, &pressed) != 0)
         return PromptInWindow(caption, text, buttons);
     return pressed < 0 ? WindowPrompt::Dismissal(buttons) : static_cast<MessageResult>(pressed);
 }

@@ -73,6 +73,8 @@ private:
     SDL_Texture* ScaledFrame();
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
+    // Whether the system's box is tried first.
+    bool SystemBoxes() const;
     // The message box inside the window, where the system's box cannot show.
     MessageResult PromptInWindow(const std::string& caption, const std::string& text, MessageButtons buttons);
 
