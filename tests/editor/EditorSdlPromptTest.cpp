@@ -156,6 +156,11 @@ TEST_F(EditorSdlPromptTest, EscOrTheCloseButtonAgainCancelsAndTheEditorGoesOn)
 {
     MakeUnsavedEdit();
     PushClose();
+    // The repeats of a Return held from before are no answer.
+    SDL_Event held = Key(SDL_SCANCODE_RETURN, true);
+    held.key.repeat = 1;
+    Push(held);
+    Push(held);
     Tap(SDL_SCANCODE_ESCAPE);
     Frames(2);
     EXPECT_FALSE(Closed());

@@ -25,6 +25,10 @@ bool PromptEvent(const SDL_Event& e, Event& out)
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // A key still held from before the prompt (the Return that pressed Test Play, the Esc
+        // that ended the play) repeats: its repeats are no answer.
+        if (e.key.repeat)
+            return false;
         out = {e.type == SDL_KEYDOWN ? Event::Type::KeyDown : Event::Type::KeyUp,
                VirtualKeyFromSdl(e.key.keysym.sym)};
         return out.key != 0;
