@@ -75,7 +75,9 @@ WindowPrompt::WindowPrompt(const PromptFont& font, std::string caption, const st
         buttonList_ = {{"Yes", MessageResult::Yes, {}}, {"No", MessageResult::No, {}}};
         break;
     case MessageButtons::YesNoCancel:
-        buttonList_ = {{"Yes", MessageResult::Yes, {}}, {"No", MessageResult::No, {}}, {"Cancel", MessageResult::Cancel, {}}};
+        buttonList_ = {{"Yes", MessageResult::Yes, {}},
+                       {"No", MessageResult::No, {}},
+                       {"Cancel", MessageResult::Cancel, {}}};
         break;
     }
     Dim(backdrop_);

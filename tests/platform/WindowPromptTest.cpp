@@ -171,7 +171,8 @@ TEST_F(WindowPromptTest, AClickAnswersOnlyWhenItBeginsAndEndsOnTheSameButton)
 TEST_F(WindowPromptTest, TheBoxSitsInTheMiddleWithItsButtonsInARow)
 {
     for (const auto& [width, height] : {std::pair{576, 573}, {792, 573}, {800, 600}}) {
-        WindowPrompt prompt = Prompt(MessageButtons::YesNoCancel, "Do you want to save changes?", Window(width, height));
+        WindowPrompt prompt =
+            Prompt(MessageButtons::YesNoCancel, "Do you want to save changes?", Window(width, height));
         const platform::Rect box = prompt.Box();
         EXPECT_LE(std::abs((box.left + box.right) - width), 1) << width;
         EXPECT_LE(std::abs((box.top + box.bottom) - height), 1) << width;

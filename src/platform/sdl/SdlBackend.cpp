@@ -564,7 +564,8 @@ bool SdlBackend::SystemBoxes() const
 
 void SdlBackend::ShowErrorBox(const std::string& caption, const std::string& message)
 {
-    if (!SystemBoxes() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_) != 0)
+    if (!SystemBoxes() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_) != 0)
         PromptInWindow(caption, message, MessageButtons::Ok);
 }
 

@@ -91,9 +91,10 @@ Surface ReadBackWindow(SDL_Renderer* renderer, SDL_Texture* frame, int frameWidt
 {
     Surface picture(width, height);
     picture.Fill(0);
-    SDL_Texture* target = SDL_RenderTargetSupported(renderer)
-                              ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height)
-                              : nullptr;
+    SDL_Texture* target =
+        SDL_RenderTargetSupported(renderer)
+            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height)
+            : nullptr;
     if (!target)
         return picture;
     // What a window showed cannot be read once presented: the same picture is drawn again
