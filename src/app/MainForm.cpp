@@ -1,6 +1,10 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
+#include <span>
 
 #include "app/GameShell.h"
 #include "core/AssetTables.h"
@@ -14,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/EmbeddedAssets.h"
 #include "platform/Random.h"
+#include "platform/WindowPrompt.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
 #include "playfield/ScreenHud.h"
@@ -45,6 +50,28 @@ ProgramObjects& Objects()
 }
 
 platform::Application& App() { return platform::GetApplication(); }
+
+// The glyphs of the message boxes drawn inside the window: the game's, and the extra cells for
+// the characters of paths and quoted names.
+int PromptGlyph(unsigned char c)
+{
+    const int glyph = CScreen::CharToGlyph(c);
+    for (int i = 0; glyph == EmptyGlyph && i < FontExtraGlyphCount; ++i)
+        if (FontExtraCharacters[i] == static_cast<char>(c))
+            return FontGlyphCount + i;
+    return glyph;
+}
+
+std::span<const std::int8_t> PromptAdvances()
+{
+    static const auto table = [] {
+        std::array<std::int8_t, FontGlyphCount + FontExtraGlyphCount> t{};
+        std::copy(std::begin(FontWidths), std::end(FontWidths), t.begin());
+        std::copy(std::begin(FontExtraWidths), std::end(FontExtraWidths), t.begin() + FontGlyphCount);
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
 TMainForm::TMainForm()
@@ -81,10 +108,14 @@ TMainForm::TMainForm()
     // Nothing uses the pictures and sounds before the start-up timer: they are made ready while
     // it runs, so that its 100 ms wait hides what they cost.
     LoadEmbeddedAssets();
+    // A message box that the system cannot show is drawn inside the window, in the game's font.
+    platform::SetPromptFont({zoImageList.TryFind("font"), zoImageList.TryFind("fontbright"), PromptGlyph,
+                             PromptAdvances()});
 }
 
 TMainForm::~TMainForm()
 {
+    platform::SetPromptFont({});
     DisconnectEditor();
     platform::Application& app = App();
     app.onKeyDown = nullptr;

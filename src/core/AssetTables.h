@@ -45,5 +45,10 @@ inline constexpr std::int8_t FontWidths[FontGlyphCount] = {
     12,                                                                              // empty
 };
 std::span<const std::int8_t> FontGlyphAdvances();
+// Cells 40 to 44 of the font pictures hold five more glyphs, which the game's own texts never
+// show; the message boxes drawn inside the window write paths and quoted names with them.
+inline constexpr int FontExtraGlyphCount = 5;
+inline constexpr char FontExtraCharacters[FontExtraGlyphCount] = {'-', ':', '/', '\'', '+'};
+inline constexpr std::int8_t FontExtraWidths[FontExtraGlyphCount] = {12, 8, 12, 7, 14};
 // The character that glyph g stands for: '.', '?', '!', 'A'..'Z', '0'..'9', and ' ' for glyph 39.
 char FontGlyphCharacter(int glyph);

@@ -103,7 +103,7 @@ public:
     platform::Picture* FindPicture(const std::string& name);
 
     // Bitmap font.
-    std::int32_t CharToGlyph(std::uint8_t character) const;
+    static std::int32_t CharToGlyph(std::uint8_t character);
     void DrawGlyph(std::int32_t glyph, std::int32_t x, std::int32_t y);
     void SetFontBright(bool bright);
     void DrawText(const std::string& text, std::int32_t x, std::int32_t y);

@@ -1,7 +1,7 @@
 #include "core/Screen.h"
 #include "platform/Picture.h"
 
-std::int32_t CScreen::CharToGlyph(std::uint8_t character) const
+std::int32_t CScreen::CharToGlyph(std::uint8_t character)
 {
     if (character == '.')
         return 0;

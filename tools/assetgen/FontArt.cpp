@@ -87,10 +87,6 @@ std::map<char, StrokeGlyph> BuildGlyphs()
 constexpr int CellW = 24, CellH = 18;
 constexpr double Pen = 1.4;
 
-// Extra glyphs for the cells past the 40 the game uses.
-constexpr char ExtraGlyphs[5] = {'-', ':', '/', '\'', '+'};
-constexpr int ExtraAdvance[5] = {12, 8, 12, 7, 14};
-
 struct FaceColours {
     Color top, bottom, outline;
 };
@@ -188,8 +184,8 @@ Image DrawFont(bool bright)
             c = FontGlyphCharacter(cellIndex);
             advance = widths[static_cast<std::size_t>(cellIndex)];
         } else {
-            c = ExtraGlyphs[cellIndex - FontGlyphCount];
-            advance = ExtraAdvance[cellIndex - FontGlyphCount];
+            c = FontExtraCharacters[cellIndex - FontGlyphCount];
+            advance = FontExtraWidths[cellIndex - FontGlyphCount];
         }
         img.Paste(GlyphCell(c, advance, bright), (cellIndex % 9) * CellW, (cellIndex / 9) * CellH);
     }

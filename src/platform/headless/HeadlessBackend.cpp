@@ -5,6 +5,7 @@
 
 #include "platform/GameError.h"
 #include "platform/Panel.h"
+#include "platform/WindowPrompt.h"
 
 namespace platform {
 
@@ -168,6 +169,7 @@ void HeadlessBackend::Present(const Surface& frame)
 {
     ++presentCount;
     shown = frame;
+    frame_ = frame;
     shownWithPanel = !fullScreen && HostedPanel() && HostedPanel()->visible;
 }
 
@@ -187,20 +189,63 @@ void HeadlessBackend::WaitEvent(std::uint32_t timeoutMs)
     ++waitCount;
 }
 
-void HeadlessBackend::ShowErrorBox(const std::string&, const std::string& message)
+void HeadlessBackend::ShowErrorBox(const std::string& caption, const std::string& message)
 {
     errorBoxes.push_back(message);
+    if (failSystemBox)
+        PromptInWindow(caption, message, MessageButtons::Ok);
 }
 
-MessageResult HeadlessBackend::ShowMessageBox(const std::string&, const std::string& text, MessageButtons)
+MessageResult HeadlessBackend::ShowMessageBox(const std::string& caption, const std::string& text,
+                                              MessageButtons buttons)
 {
     messageBoxes.push_back(text);
     behindMessageBoxes.push_back({shown, shownWithPanel});
+    if (failSystemBox)
+        return PromptInWindow(caption, text, buttons);
     if (answers.empty())
         return MessageResult::Cancel;
     MessageResult r = answers.front();
     answers.pop_front();
     return r;
+}
+
+MessageResult HeadlessBackend::PromptInWindow(const std::string& caption, const std::string& text,
+                                              MessageButtons buttons)
+{
+    const PromptFont& font = GetPromptFont();
+    if (!windowExists || !font.Usable())
+        return WindowPrompt::Dismissal(buttons);
+    // The prompt lies over the whole window: the last frame, and beside it the panel's place.
+    Surface window(clientWidth, clientHeight);
+    window.Fill(0);
+    const bool wholeWindow = displayOpen && !fullScreen && HostedPanel() && HostedPanel()->visible;
+    if (!wholeWindow && frame_.Width() > 0)
+        window = frame_;
+    else
+        for (int y = 0; y < std::min(frame_.Height(), window.Height()); ++y)
+            std::copy_n(frame_.Row(y), std::min(frame_.Width(), window.Width()), window.Row(y));
+    const bool cursorWas = cursorVisible, relativeWas = relativeMouse;
+    cursorVisible = true;
+    relativeMouse = false;
+    promptPictures.emplace_back();
+    WindowPrompt prompt(font, caption, text, buttons, std::move(window));
+    auto present = [&] {
+        ++presentCount;
+        shown = prompt.Picture();
+        shownWithPanel = false;
+        promptPictures.back().push_back(shown);
+    };
+    present();
+    while (!prompt.Answered() && !events.empty()) {
+        const Event e = events.front();
+        events.pop_front();
+        prompt.Take(e);
+        present();
+    }
+    cursorVisible = cursorWas;
+    relativeMouse = relativeWas;
+    return prompt.Answer();
 }
 
 std::unique_ptr<Mixer> HeadlessBackend::OpenMixer()

@@ -87,6 +87,10 @@ public:
     // Handed to the mixer it opens.
     std::function<void(std::string_view)> onSoundLoad;
     bool mixerCanQueue = true;
+    // The system's message box cannot show, as on a desktop without the program SDL shows it
+    // with: message and error boxes show inside the window instead, answered by the events of
+    // the script; one that the script leaves unanswered is closed.
+    bool failSystemBox = false;
 
     // What the program did.
     std::string caption;
@@ -110,6 +114,8 @@ public:
     std::vector<Behind> behindMessageBoxes;
     std::vector<std::string> errorBoxes;
     std::vector<std::string> messageBoxes;
+    // For each prompt shown inside the window, its pictures as presented.
+    std::vector<std::vector<Surface>> promptPictures;
     RecordingMixer* mixer = nullptr;  // owned by whoever opened it
 
     void CreateWindow(const std::string& caption, int clientWidth, int clientHeight) override;
@@ -128,6 +134,11 @@ public:
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
     std::unique_ptr<Mixer> OpenMixer() override;
+
+private:
+    MessageResult PromptInWindow(const std::string& caption, const std::string& text, MessageButtons buttons);
+
+    Surface frame_;  // the last frame presented by the display
 };
 
 }  // namespace platform

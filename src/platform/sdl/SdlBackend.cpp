@@ -19,6 +19,8 @@
 #include "platform/sdl/ImGuiPanel.h"
 #include "platform/Sound.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowPrompt.h"
+#include "platform/sdl/SdlPrompt.h"
 
 namespace platform {
 
@@ -661,9 +663,19 @@ void SdlBackend::WaitEvent(std::uint32_t timeoutMs)
     SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
 
+bool SdlBackend::SystemBoxes() const
+{
+    // The smoke tests' seam: the real program with its boxes inside the window, as where the
+    // system's box cannot show.
+    const char* none = std::getenv("QUORVIN_TEST_NO_SYSTEM_BOX");
+    return systemBoxes && !(none && *none && std::strcmp(none, "0") != 0);
+}
+
 void SdlBackend::ShowErrorBox(const std::string& caption, const std::string& message)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_);
+    if (!SystemBoxes() ||
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), window_) != 0)
+        PromptInWindow(caption, message, MessageButtons::Ok);
 }
 
 MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::string& text,
@@ -689,11 +701,62 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
     SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(),
                             static_cast<int>(list.size()), list.data(), nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
-        return buttons == MessageButtons::YesNoCancel ? MessageResult::Cancel
-               : buttons == MessageButtons::YesNo     ? MessageResult::No
-                                                      : MessageResult::Ok;
-    return static_cast<MessageResult>(pressed);
+    // SDL's box needs a helper program on some desktops (zenity on Wayland): where it cannot
+    // show, the same box shows inside the window.
+    if (!SystemBoxes() || SDL_ShowMessageBox(&data, &pressed) != 0)
+        return PromptInWindow(caption, text, buttons);
+    return pressed < 0 ? WindowPrompt::Dismissal(buttons) : static_cast<MessageResult>(pressed);
+}
+
+MessageResult SdlBackend::PromptInWindow(const std::string& caption, const std::string& text, MessageButtons buttons)
+{
+    const PromptFont& font = GetPromptFont();
+    if (!window_ || !font.Usable())
+        return WindowPrompt::Dismissal(buttons);
+    // A box before the display is open (an error at start-up) opens one for as long as it shows.
+    const bool ownDisplay = !renderer_;
+    if (ownDisplay) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        try {
+            OpenDisplay(fullScreen_, w, h);
+        } catch (const EGameError&) {
+            CloseDisplay();
+            return WindowPrompt::Dismissal(buttons);
+        }
+    }
+    // The box lies over the whole window: in the editor's window over the panel too, which
+    // takes no input meanwhile.
+    const Panel* panel = fullScreen_ ? nullptr : HostedPanel();
+    const bool wholeWindow = panel && panel->visible;
+    int width = textureWidth_, height = textureHeight_;
+    if (wholeWindow)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Surface window(width, height);
+    window.Fill(0);
+    if (!ownDisplay)
+        window = ReadBackWindow(renderer_, texture_, textureWidth_, textureHeight_, width, height, [&] {
+            if (wholeWindow && PanelUi())
+                panelUi_->Draw(*panel, renderer_);
+        });
+    SDL_Texture* whole = wholeWindow ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
+                                                         SDL_TEXTUREACCESS_STREAMING, width, height)
+                                     : nullptr;
+    WindowPrompt prompt(font, caption, text, buttons, std::move(window));
+    const MessageResult answer = RunSdlPrompt(prompt, [&](const Surface& picture) {
+        if (!whole) {
+            Present(picture);
+            return;
+        }
+        SDL_UpdateTexture(whole, nullptr, picture.Data(), picture.Width() * static_cast<int>(sizeof(Pixel)));
+        SDL_RenderCopy(renderer_, whole, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    });
+    if (whole)
+        SDL_DestroyTexture(whole);
+    if (ownDisplay)
+        CloseDisplay();
+    return answer;
 }
 
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()

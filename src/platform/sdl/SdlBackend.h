@@ -58,6 +58,10 @@ public:
     // loads one; none when the bytes are no usable WAVE. Needs no SDL subsystem.
     static Samples ConvertWave(std::span<const unsigned char> wave);
 
+    // False: message and error boxes skip the system's box and show inside the window, as they
+    // do where the system's box cannot show. For tests.
+    bool systemBoxes = true;
+
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
 
@@ -71,6 +75,10 @@ private:
     SDL_Texture* ScaledFrame();
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
+    // Whether the system's box is tried first.
+    bool SystemBoxes() const;
+    // The message box inside the window, where the system's box cannot show.
+    MessageResult PromptInWindow(const std::string& caption, const std::string& text, MessageButtons buttons);
 
     std::unique_ptr<ImGuiPanel> panelUi_;
     SDL_Window* window_ = nullptr;
