@@ -344,8 +344,10 @@ void ImGuiPanel::DrawEditBox(EditBox& box)
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
     if (focusRequest_ == &box) {
         // Reached by Tab: the box is edited with its text selected, as the system's boxes are.
-        if (focusRequestFrames_ == 0)
+        if (focusRequestFrames_ == 0) {
+            ImGui::SetWindowFocus();
             ImGui::SetKeyboardFocusHere();
+        }
         flags |= ImGuiInputTextFlags_AutoSelectAll;
     }
     if (ImGui::InputText(id.c_str(), st.buffer.data(), st.buffer.size(), flags, ReplaceWhenProgramChanged, &data)) {
