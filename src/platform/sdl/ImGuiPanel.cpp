@@ -402,7 +402,10 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     for (Control* c : controls) {
         const ImVec2 corner(origin.x + static_cast<float>(c->left), origin.y + static_cast<float>(c->top));
         const bool focused = focus_ == c && c->enabled;
-        ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
+        // A bevel is only drawn, no item of the toolkit's: the toolkit takes a place set with
+        // nothing put there for a mistake.
+        if (c->kind != Control::Kind::Bevel)
+            ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
         const ImVec2 size(static_cast<float>(c->width), static_cast<float>(c->height));
         ImGui::BeginDisabled(!c->enabled);
         switch (c->kind) {
