@@ -345,6 +345,8 @@ void ImGuiPanel::DrawEditBox(EditBox& box)
     if (focusRequest_ == &box) {
         // Reached by Tab: the box is edited with its text selected, as the system's boxes are.
         if (focusRequestFrames_ == 0) {
+            // A click beside the panel takes the toolkit's focus from its window, and the
+            // toolkit (from 1.90) moves the keyboard focus only within the focused window.
             ImGui::SetWindowFocus();
             ImGui::SetKeyboardFocusHere();
         }
