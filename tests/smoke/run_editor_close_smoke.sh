@@ -38,7 +38,7 @@ close_request() {
 view_lit() {
   # (import waits for ever on a window that has just gone)
   timeout 10 import -window "$win" "$work/view.png" 2>/dev/null &&
-    convert "$work/view.png" -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:
+    convert "$work/view.png" -crop 560x560+8+8 -alpha off -colorspace gray -format "%[fx:maxima>0.2]" info:
 }
 # SDL makes the window anew when the display starts: it is ready once the window of that title
 # has the editor's size and its view shows level 1's floor.
@@ -88,11 +88,11 @@ editor_behind_prompt() {
   read -r pl pt pw ph < <(xwininfo -id "$(prompt_id)" |
     awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
   timeout 10 import -window root "$work/behind-prompt.png" 2>/dev/null || return 1
-  [ "$(convert "$work/behind-prompt.png" -crop 45x170+$((left + 740))+$((top + 300)) -colorspace gray \
+  [ "$(convert "$work/behind-prompt.png" -crop 45x170+$((left + 740))+$((top + 300)) -alpha off -colorspace gray \
     -format "%[fx:mean>0.6]" info:)" = 1 ] &&
     [ "$(convert "$work/behind-prompt.png" -fill black \
       -draw "rectangle $((pl - 8)),$((pt - 30)) $((pl + pw + 8)),$((pt + ph + 8))" \
-      -crop 576x573+"$left"+"$top" -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ]
+      -crop 576x573+"$left"+"$top" -alpha off -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ]
 }
 xdotool mousemove --window "$win" 620 493 click 1
 wait_for prompt_shown || fail "no save prompt at Test Play"

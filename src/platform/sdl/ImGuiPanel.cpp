@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_sdl.h>
-#include <imgui_internal.h>  // the item being edited or held, to follow and move the focus
+#include <imgui_internal.h>  // the item being edited or held, to follow and move the focus; key repeat
 
 #include <algorithm>
 #include <cfloat>
@@ -11,6 +10,7 @@
 
 #include "platform/Panel.h"
 #include "platform/sdl/ImGuiRenderer.h"
+#include "platform/sdl/ImGuiVersion.h"
 
 namespace platform {
 
@@ -66,11 +66,11 @@ ImFont* smallFont = nullptr;
 // its room takes the smaller face, squeezed further if need be. Undone by EndFit.
 void FitFontTo(const std::string& text, float room)
 {
-    ImGui::PushFont(nullptr);
+    imguiversion::PushFont(nullptr);
     if (room <= 0 || ImGui::CalcTextSize(text.c_str()).x <= room)
         return;
     ImGui::PopFont();
-    ImGui::PushFont(smallFont);
+    imguiversion::PushFont(smallFont);
     const float width = ImGui::CalcTextSize(text.c_str()).x;
     if (width > room)
         ImGui::SetWindowFontScale(room / width);
@@ -118,15 +118,14 @@ ImGuiPanel::ImGuiPanel(SDL_Window* window)
     small.PixelSnapH = false;
     smallFont = io.Fonts->AddFontDefault(&small);
     ClassicLook();
-    ImGui_ImplSDL2_InitForSDLRenderer(window);
-    // Tab is the panel's own (FocusKeys): the toolkit's tabbing would pass the buttons and lists.
-    io.KeyMap[ImGuiKey_Tab] = -1;
+    imguiversion::StartSdlBackend(window);
+    imguiversion::SetUpInput();
 }
 
 ImGuiPanel::~ImGuiPanel()
 {
     DropRenderer();
-    ImGui_ImplSDL2_Shutdown();
+    imguiversion::StopSdlBackend();
     ImGui::DestroyContext();
 }
 
@@ -183,10 +182,10 @@ bool ImGuiPanel::ProcessEvent(const SDL_Event& event)
         // A release that another window took must not leave the board's clicks with the panel.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             heldByPanel_ = {};
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        imguiversion::SdlBackendEvent(event);
         return false;
     default:
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        imguiversion::SdlBackendEvent(event);
         return false;
     }
 }
@@ -202,6 +201,7 @@ void ImGuiPanel::FeedInput(bool holdTyping)
     // follow a button's change, so each click lands where it was made.
     std::array<bool, 512> keyChanged{};
     std::array<bool, 3> buttonChanged{};
+    tabWentDown_ = false;
     bool keyPressed = false, chordKeyPressed = false, typed = false, clicked = false;
     while (!input_.empty()) {
         Input& in = input_.front();
@@ -211,6 +211,7 @@ void ImGuiPanel::FeedInput(bool holdTyping)
                 break;
             keyChanged[in.code] = true;
             keys_[in.code] = in.down;
+            tabWentDown_ = tabWentDown_ || (in.code == SDL_SCANCODE_TAB && in.down);
             keyPressed = keyPressed || in.down;
             chordKeyPressed = chordKeyPressed || (in.down && !modifier);
         } else if (in.kind == Input::Kind::Button) {
@@ -234,32 +235,47 @@ void ImGuiPanel::FeedInput(bool holdTyping)
         }
         input_.pop_front();
     }
-    for (std::size_t k = 0; k < keys_.size(); ++k)
-        io.KeysDown[k] = keys_[k];
-    io.KeyCtrl = keys_[SDL_SCANCODE_LCTRL] || keys_[SDL_SCANCODE_RCTRL];
-    io.KeyShift = keys_[SDL_SCANCODE_LSHIFT] || keys_[SDL_SCANCODE_RSHIFT];
-    io.KeyAlt = keys_[SDL_SCANCODE_LALT] || keys_[SDL_SCANCODE_RALT];
-    io.KeySuper = keys_[SDL_SCANCODE_LGUI] || keys_[SDL_SCANCODE_RGUI];
-    io.MousePos = ImVec2(mouseX_, mouseY_);
-    for (int b = 0; b < 3; ++b)
-        io.MouseDown[b] = buttons_[b];
+    imguiversion::InputState now;
+    now.keys = keys_;
+    // Tab is the panel's own (FocusKeys): the toolkit's tabbing would pass the buttons and lists.
+    now.keys[SDL_SCANCODE_TAB] = false;
+    now.buttons = buttons_;
+    now.x = mouseX_;
+    now.y = mouseY_;
+    imguiversion::HandInput(now, handed_);
+    handed_ = now;
+}
+
+bool ImGuiPanel::TabPressed()
+{
+    // Pressed, and held, repeated at the toolkit's rate, as the toolkit's own keys are.
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!keys_[SDL_SCANCODE_TAB] || tabWentDown_) {
+        tabHeldFor_ = 0;
+        return tabWentDown_;
+    }
+    const float before = tabHeldFor_;
+    tabHeldFor_ += io.DeltaTime;
+    return ImGui::CalcTypematicRepeatAmount(before, tabHeldFor_, io.KeyRepeatDelay, io.KeyRepeatRate) > 0;
 }
 
 void ImGuiPanel::FocusKeys(const std::vector<Control*>& order)
 {
-    if (ImGui::IsKeyPressed(SDL_SCANCODE_TAB))
-        MoveFocus(order, ImGui::GetIO().KeyShift ? -1 : 1);
+    if (TabPressed())
+        MoveFocus(order, keys_[SDL_SCANCODE_LSHIFT] || keys_[SDL_SCANCODE_RSHIFT] ? -1 : 1);
     if (!focus_ || !focus_->enabled)
         return;
     if (focus_->kind == Control::Kind::Button &&
-        (ImGui::IsKeyPressed(SDL_SCANCODE_SPACE, false) || ImGui::IsKeyPressed(SDL_SCANCODE_RETURN, false) ||
-         ImGui::IsKeyPressed(SDL_SCANCODE_KP_ENTER, false))) {
+        (imguiversion::KeyPressed(SDL_SCANCODE_SPACE, false) || imguiversion::KeyPressed(SDL_SCANCODE_RETURN, false) ||
+         imguiversion::KeyPressed(SDL_SCANCODE_KP_ENTER, false))) {
         auto* button = static_cast<Button*>(focus_);
         pending_.push_back([button] { button->UserClick(); });
     }
     if (focus_->kind == Control::Kind::ComboBox) {
         // Each step is a choice of its own, with its change handler, as a click on the item is.
-        const int step = ImGui::IsKeyPressed(SDL_SCANCODE_DOWN) ? 1 : ImGui::IsKeyPressed(SDL_SCANCODE_UP) ? -1 : 0;
+        const int step = imguiversion::KeyPressed(SDL_SCANCODE_DOWN, true)  ? 1
+                         : imguiversion::KeyPressed(SDL_SCANCODE_UP, true) ? -1
+                                                                           : 0;
         auto* list = static_cast<ComboBox*>(focus_);
         if (step != 0)
             pending_.push_back([list, step] { list->UserChoose(list->ItemIndex() + step); });
@@ -328,8 +344,12 @@ void ImGuiPanel::DrawEditBox(EditBox& box)
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
     if (focusRequest_ == &box) {
         // Reached by Tab: the box is edited with its text selected, as the system's boxes are.
-        if (focusRequestFrames_ == 0)
+        if (focusRequestFrames_ == 0) {
+            // A click beside the panel takes the toolkit's focus from its window, and the
+            // toolkit (from 1.90) moves the keyboard focus only within the focused window.
+            ImGui::SetWindowFocus();
             ImGui::SetKeyboardFocusHere();
+        }
         flags |= ImGuiInputTextFlags_AutoSelectAll;
     }
     if (ImGui::InputText(id.c_str(), st.buffer.data(), st.buffer.size(), flags, ReplaceWhenProgramChanged, &data)) {
@@ -347,7 +367,7 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
         MakeImGuiFontTexture(renderer);
         renderer_ = renderer;
     }
-    ImGui_ImplSDL2_NewFrame();
+    imguiversion::SdlBackendNewFrame();
     // The keys, buttons and mouse position come from the queue, in place of the state that
     // the toolkit's SDL backend reads once a frame. A box whose text the program has set takes
     // it in this frame, after the frame's typing: so the typing waits for the next one.
@@ -384,7 +404,10 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     for (Control* c : controls) {
         const ImVec2 corner(origin.x + static_cast<float>(c->left), origin.y + static_cast<float>(c->top));
         const bool focused = focus_ == c && c->enabled;
-        ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
+        // A bevel is only drawn, no item of the toolkit's: the toolkit takes a place set with
+        // nothing put there for a mistake.
+        if (c->kind != Control::Kind::Bevel)
+            ImGui::SetCursorPos(ImVec2(static_cast<float>(c->left), static_cast<float>(c->top)));
         const ImVec2 size(static_cast<float>(c->width), static_cast<float>(c->height));
         ImGui::BeginDisabled(!c->enabled);
         switch (c->kind) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/ImGuiVersion.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -50,6 +52,7 @@ private:
     // Tab and Shift+Tab over the enabled tab stops (given in their tab order), Space and Return
     // on a focused button, Up and Down in a focused list: the keys of this frame.
     void FocusKeys(const std::vector<Control*>& order);
+    bool TabPressed();
     void MoveFocus(const std::vector<Control*>& order, int step);
     // After a control's drawing: a control the toolkit made active (a click, a box reached by
     // Tab) has the focus.
@@ -72,7 +75,10 @@ private:
         std::string text;
     };
     std::deque<Input> input_;
-    std::array<bool, 512> keys_{};  // as handed to the toolkit, by scancode
+    std::array<bool, 512> keys_{};  // by scancode, Tab with them
+    bool tabWentDown_ = false;  // in this frame's input
+    float tabHeldFor_ = 0;  // seconds of the toolkit's frames
+    imguiversion::InputState handed_;  // as the toolkit has it
     std::array<bool, 3> buttons_{};
     float mouseX_ = -FLT_MAX, mouseY_ = -FLT_MAX;  // off the window
     std::array<bool, 3> heldByPanel_{};  // a press the panel took, until its release

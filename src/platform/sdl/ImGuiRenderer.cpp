@@ -6,7 +6,16 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/sdl/ImGuiVersion.h"
+
 namespace platform {
+
+namespace {
+
+// The atlas's texture on the renderer it was made for.
+SDL_Texture* fontTexture = nullptr;
+
+}  // namespace
 
 // The vertices go to SDL as they are: position, texture place and colour are read in place
 // through strides. The colour is four bytes red, green, blue, alpha, as SDL_Color.
@@ -30,15 +39,20 @@ void MakeImGuiFontTexture(SDL_Renderer* renderer)
         SDL_SetTextureBlendMode(font, SDL_BLENDMODE_BLEND);
     }
     // Without a texture the text shows as solid blocks, and the rest of the panel as before.
-    io.Fonts->SetTexID(font);
+    // The atlas keeps its texture by id, which every release from 1.86 to 1.92 still takes this
+    // way from a renderer that does not make the atlas's textures itself
+    // (ImGuiBackendFlags_RendererHasTextures): the panel's fonts are baked once, at their sizes.
+    fontTexture = font;
+    io.Fonts->SetTexID(imguiversion::TextureId(font));
 }
 
 void FreeImGuiFontTexture()
 {
     ImGuiIO& io = ImGui::GetIO();
-    if (SDL_Texture* font = static_cast<SDL_Texture*>(io.Fonts->TexID))
-        SDL_DestroyTexture(font);
-    io.Fonts->SetTexID(nullptr);
+    if (fontTexture)
+        SDL_DestroyTexture(fontTexture);
+    fontTexture = nullptr;
+    io.Fonts->SetTexID(imguiversion::TextureId(nullptr));
     io.BackendRendererName = nullptr;
     io.BackendFlags &= ~ImGuiBackendFlags_RendererHasVtxOffset;
 }
@@ -88,7 +102,7 @@ void DrawImGuiDrawData(const ImDrawData& data, SDL_Renderer* renderer)
             SDL_RenderSetClipRect(renderer, &rect);
             const ImDrawVert* first = vertices + cmd.VtxOffset;
             const char* base = reinterpret_cast<const char*>(first);
-            SDL_RenderGeometryRaw(renderer, static_cast<SDL_Texture*>(cmd.GetTexID()),
+            SDL_RenderGeometryRaw(renderer, imguiversion::TextureOf(cmd.GetTexID()),
                                   reinterpret_cast<const float*>(base + offsetof(ImDrawVert, pos)),
                                   sizeof(ImDrawVert),
                                   reinterpret_cast<const SDL_Color*>(base + offsetof(ImDrawVert, col)),
