@@ -5,6 +5,7 @@
 
 #include "platform/GameError.h"
 #include "platform/Panel.h"
+#include "platform/ReopeningMixer.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ int RecordingMixer::Play(int sound, bool looped, int voice)
         voice = static_cast<int>(voices_.size()) - 1;
     }
     voices_[voice] = {sound, looped, false, GetClock().TickCount()};
-    log.push_back({GetClock().TickCount(), "play", sounds_[sound].name, voice});
+    log.push_back({GetClock().TickCount(), gone_ ? "unheard" : "play", sounds_[sound].name, voice});
     return voice;
 }
 
@@ -66,6 +67,20 @@ bool RecordingMixer::IsSounding(int voice)
     if (v.stopped)
         return false;
     return v.looped || GetClock().TickCount() - v.startedAt < sounds_[v.sound].lengthMs;
+}
+
+std::string RecordingMixer::Reopen()
+{
+    reopenTries.push_back(GetClock().TickCount());
+    for (Voice& v : voices_)
+        v.stopped = true;
+    std::string why;
+    if (!reopenAnswers.empty()) {
+        why = reopenAnswers.front();
+        reopenAnswers.pop_front();
+    }
+    gone_ = !why.empty();
+    return why;
 }
 
 int RecordingMixer::CountPlays(std::string_view sound) const
@@ -172,7 +187,7 @@ std::unique_ptr<Mixer> HeadlessBackend::OpenMixer()
         throw EGameError("No sound output could be opened");
     auto m = std::make_unique<RecordingMixer>();
     mixer = m.get();
-    return m;
+    return std::make_unique<ReopeningMixer>(std::move(m));
 }
 
 }  // namespace platform

@@ -16,17 +16,24 @@ class RecordingMixer : public Mixer {
 public:
     struct Entry {
         std::uint32_t tick;
-        std::string action;  // "play" or "stop"
+        std::string action;  // "play", "stop", or "unheard" (a play while the device is gone)
         std::string sound;
         int voice;
     };
     std::vector<Entry> log;
     std::vector<std::string> loaded;  // the sounds handed over, in order
 
+    // The device's answers to Reopen, one per try: a reason fails the try, an empty one (or none
+    // left) opens the device. Every voice is silent after a try; a failed one leaves the device
+    // gone, and plays are "unheard" until one opens it.
+    std::deque<std::string> reopenAnswers;
+    std::vector<std::uint32_t> reopenTries;  // the tick count of each try
+
     int Load(std::span<const unsigned char> wave, std::string_view name) override;
     int Play(int sound, bool looped, int voice) override;
     void Stop(int voice) override;
     bool IsSounding(int voice) override;
+    std::string Reopen() override;
 
     int CountPlays(std::string_view sound) const;
     int CountStops(std::string_view sound) const;
@@ -45,6 +52,7 @@ private:
     };
     std::vector<Sound> sounds_;
     std::vector<Voice> voices_;
+    bool gone_ = false;
 };
 
 // Length in ms of a PCM RIFF WAVE, 0 when unreadable.
@@ -67,6 +75,7 @@ public:
     void PushMotion(int dx, int dy);
     void PushButton(int button, bool down);
     void PushClose() { Push({Event::Type::Close}); }
+    void PushSoundLost() { Push({Event::Type::SoundLost}); }
 
     std::deque<Event> events;
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty

@@ -11,7 +11,9 @@
 
 #include "platform/GameError.h"
 #include "platform/Panel.h"
+#include "platform/ReopeningMixer.h"
 #include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlDrivers.h"
 #include "platform/Sound.h"
 #include "platform/VirtualKeys.h"
 
@@ -36,20 +38,17 @@ auto Beside(Work work)
     });
 }
 
-// Where there is no display SDL falls back to its video drivers that show nothing: offscreen,
-// which draws every frame unseen at full speed, and dummy. Those only when they are asked for
-// by name; otherwise the start-up says that there is no video.
+// Where there is no display SDL falls back to its video drivers that show nothing. Those only
+// when they are asked for by name; otherwise the start-up says that there is no video.
 void LeaveOutDriversThatShowNothing()
 {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (asked && *asked)
         return;
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string name = SDL_GetVideoDriver(i);
-        if (name != "offscreen" && name != "dummy")
-            drivers += (drivers.empty() ? "" : ",") + name;
-    }
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        available.emplace_back(SDL_GetVideoDriver(i));
+    const std::string drivers = VideoDriversThatShow(available);
     if (drivers.empty())
         throw EGameError("The video system could not start: No available video device");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -63,17 +62,66 @@ void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
     prepared.clear();
 }
 
+// The format the output has while open. A reopened output keeps it: the loaded sounds are in it.
+struct OutputSpec {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+// Opens SDL's sound output through one audio driver; the reason when it cannot. In the game's
+// format or the nearest the device takes, or with `exactly`, in that one (SDL converts).
+std::string OpenAudioThrough(const std::string& driver, const OutputSpec* exactly)
+{
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return SDL_GetError();
+    const int failed = exactly ? Mix_OpenAudioDevice(exactly->rate, exactly->format, exactly->channels, 1024, nullptr, 0)
+                               : Mix_OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024);
+    if (failed != 0) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return {};
+}
+
+// Tries the drivers in turn until one opens: empty then, else each one's reason in one line,
+// "pulseaudio: ...; alsa: ...".
+std::string OpenAudioThroughAny(const std::vector<std::string>& drivers, const OutputSpec* exactly)
+{
+    std::string reasons;
+    for (const std::string& driver : drivers) {
+        const std::string why = OpenAudioThrough(driver, exactly);
+        if (why.empty())
+            return {};
+        reasons += (reasons.empty() ? "" : "; ") + driver + ": " + ReasonOf(driver, why);
+    }
+    return reasons.empty() ? "no audio driver" : reasons;
+}
+
+void CloseAudio()
+{
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 class SdlMixer : public Mixer {
 public:
-    explicit SdlMixer(std::vector<SdlBackend::PreparedSound> prepared) : prepared_(std::move(prepared)) {}
+    // Takes over the output just opened; `drivers` are those to open again when its device goes.
+    SdlMixer(std::vector<SdlBackend::PreparedSound> prepared, std::vector<std::string> drivers)
+        : prepared_(std::move(prepared)), drivers_(std::move(drivers))
+    {
+        Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
+    }
     ~SdlMixer() override
     {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
             Mix_FreeChunk(c);
         FreePrepared(prepared_);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open_)
+            CloseAudio();
     }
     int Load(std::span<const unsigned char> wave, std::string_view name) override
     {
@@ -107,6 +155,16 @@ public:
             Mix_HaltChannel(voice);
     }
     bool IsSounding(int voice) override { return voice >= 0 && Mix_Playing(voice) != 0; }
+    std::string Reopen() override
+    {
+        if (open_)
+            CloseAudio();
+        std::string why = OpenAudioThroughAny(drivers_, &spec_);
+        // Meanwhile the silent output stands in, on which the mixer's calls work as on any.
+        open_ = why.empty() || OpenAudioThrough("dummy", &spec_).empty();
+        Mix_AllocateChannels(channels_);
+        return why;
+    }
 
 private:
     // The chunk of samples converted ahead of time from the same bytes, if the output has the
@@ -151,23 +209,13 @@ private:
     }
 
     std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
+    std::vector<std::string> drivers_;
+    OutputSpec spec_;
+    bool open_ = true;
     std::vector<Mix_Chunk*> chunks_;
     std::vector<int> soundOn_;  // the sound each channel last started
     int channels_ = 0;
 };
-
-// Opens SDL's sound output through the audio driver in use; the reason when it cannot.
-std::string OpenAudio()
-{
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return SDL_GetError();
-    if (Mix_OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return why;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -508,6 +556,13 @@ bool SdlBackend::PollEvent(Event& out)
                 return true;
             }
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            // An opened device has a number; a removed device that was never opened has none.
+            if (!e.adevice.iscapture && e.adevice.which != 0) {
+                out = {Event::Type::SoundLost};
+                return true;
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = VirtualKeyFromSdl(e.key.keysym.sym);
@@ -588,17 +643,24 @@ MessageResult SdlBackend::ShowMessageBox(const std::string& caption, const std::
 
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    const std::string why = OpenAudio();
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        available.emplace_back(SDL_GetAudioDriver(i));
+    // Each driver in turn, not only the first that starts: a sound server's driver starts
+    // without its server on some SDL versions, and the next driver may have a device.
+    std::vector<std::string> drivers = AudioDriversToTry(asked ? asked : "", available);
+    const std::string why = OpenAudioThroughAny(drivers, nullptr);
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenAudio().empty())
+        if (!OpenAudioThrough("dummy", nullptr).empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
+        drivers = {"dummy"};
     }
     Mix_AllocateChannels(0);
-    return std::make_unique<SdlMixer>(std::move(prepared_));
+    return std::make_unique<ReopeningMixer>(std::make_unique<SdlMixer>(std::move(prepared_), std::move(drivers)));
 }
 
 void SdlBackend::PrepareSound(std::span<const unsigned char> wave)
