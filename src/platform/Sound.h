@@ -19,7 +19,7 @@ public:
     virtual int Play(int sound, bool looped, int voice) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsSounding(int voice) = 0;
-    // Opens the output anew after its device went away, on the same drivers (the device may be
+    // Opens the output anew after its device went away, on the same driver (the device may be
     // another). Empty once it plays again, else why not. Either way every voice is silent after
     // it, the loaded sounds stay loaded and every call keeps working, heard or not.
     virtual std::string Reopen() { return {}; }

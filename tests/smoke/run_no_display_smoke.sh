@@ -26,7 +26,7 @@ check() {
   local label=$1 exe=$2 status
   shift 2
   timeout -k 2 10 env -u SDL_VIDEODRIVER -u SDL_VIDEO_DRIVER -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE \
-    XDG_RUNTIME_DIR="$work/runtime" "$@" SDL_AUDIODRIVER=dummy "$exe" \
+    "$@" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy "$exe" \
     >"$work/out" 2>"$work/err"
   status=$?
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then

@@ -86,15 +86,17 @@ std::string OpenAudioThrough(const std::string& driver, const OutputSpec* exactl
     return {};
 }
 
-// Tries the drivers in turn until one opens: empty then, else each one's reason in one line,
-// "pulseaudio: ...; alsa: ...".
-std::string OpenAudioThroughAny(const std::vector<std::string>& drivers, const OutputSpec* exactly)
+// Tries the drivers in turn until one opens: empty then, and `opened` names it; else each one's
+// reason in one line, "pulseaudio: ...; alsa: ...".
+std::string OpenAudioThroughAny(const std::vector<std::string>& drivers, std::string& opened)
 {
     std::string reasons;
     for (const std::string& driver : drivers) {
-        const std::string why = OpenAudioThrough(driver, exactly);
-        if (why.empty())
+        const std::string why = OpenAudioThrough(driver, nullptr);
+        if (why.empty()) {
+            opened = driver;
             return {};
+        }
         reasons += (reasons.empty() ? "" : "; ") + driver + ": " + ReasonOf(driver, why);
     }
     return reasons.empty() ? "no audio driver" : reasons;
@@ -108,9 +110,9 @@ void CloseAudio()
 
 class SdlMixer : public Mixer {
 public:
-    // Takes over the output just opened; `drivers` are those to open again when its device goes.
-    SdlMixer(std::vector<SdlBackend::PreparedSound> prepared, std::vector<std::string> drivers)
-        : prepared_(std::move(prepared)), drivers_(std::move(drivers))
+    // Takes over the output just opened through `driver`.
+    SdlMixer(std::vector<SdlBackend::PreparedSound> prepared, std::string driver)
+        : prepared_(std::move(prepared)), driver_(std::move(driver))
     {
         Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
     }
@@ -159,7 +161,11 @@ public:
     {
         if (open_)
             CloseAudio();
-        std::string why = OpenAudioThroughAny(drivers_, &spec_);
+        // The driver that had the device: a sound server that stopped comes back there, and
+        // the others would only say again every few seconds that they have no device.
+        std::string why = OpenAudioThrough(driver_, &spec_);
+        if (!why.empty())
+            why = driver_ + ": " + ReasonOf(driver_, why);
         // Meanwhile the silent output stands in, on which the mixer's calls work as on any.
         open_ = why.empty() || OpenAudioThrough("dummy", &spec_).empty();
         Mix_AllocateChannels(channels_);
@@ -209,7 +215,7 @@ private:
     }
 
     std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
-    std::vector<std::string> drivers_;
+    std::string driver_;
     OutputSpec spec_;
     bool open_ = true;
     std::vector<Mix_Chunk*> chunks_;
@@ -557,8 +563,7 @@ bool SdlBackend::PollEvent(Event& out)
             }
             break;
         case SDL_AUDIODEVICEREMOVED:
-            // An opened device has a number; a removed device that was never opened has none.
-            if (!e.adevice.iscapture && e.adevice.which != 0) {
+            if (!e.adevice.iscapture && OwnOutputRemoved(e.adevice.which, [] { return SDL_GetNumAudioDevices(0); })) {
                 out = {Event::Type::SoundLost};
                 return true;
             }
@@ -649,18 +654,18 @@ std::unique_ptr<Mixer> SdlBackend::OpenMixer()
         available.emplace_back(SDL_GetAudioDriver(i));
     // Each driver in turn, not only the first that starts: a sound server's driver starts
     // without its server on some SDL versions, and the next driver may have a device.
-    std::vector<std::string> drivers = AudioDriversToTry(asked ? asked : "", available);
-    const std::string why = OpenAudioThroughAny(drivers, nullptr);
+    std::string driver;
+    const std::string why = OpenAudioThroughAny(AudioDriversToTry(asked ? asked : "", available), driver);
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
         if (!OpenAudioThrough("dummy", nullptr).empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
-        drivers = {"dummy"};
+        driver = "dummy";
     }
     Mix_AllocateChannels(0);
-    return std::make_unique<ReopeningMixer>(std::make_unique<SdlMixer>(std::move(prepared_), std::move(drivers)));
+    return std::make_unique<ReopeningMixer>(std::make_unique<SdlMixer>(std::move(prepared_), std::move(driver)));
 }
 
 void SdlBackend::PrepareSound(std::span<const unsigned char> wave)

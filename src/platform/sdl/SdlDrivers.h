@@ -23,6 +23,17 @@ std::string VideoDriversThatShow(const std::vector<std::string>& drivers);
 // which SDL only starts by name.
 std::vector<std::string> AudioDriversToTry(std::string_view asked, const std::vector<std::string>& drivers);
 
+// Whether the removal of an output device (SDL_AUDIODEVICEREMOVED) took the game's own: SDL 2
+// gives the removal of an open device its number (`which`), and 0 to the others. SDL 3, under
+// sdl2-compat, keeps the default device open over whichever device stands for it and moves it
+// on by itself, so its removals carry 0: the game's device has gone when no output device is
+// left (`outputsLeft`, which is only asked for then).
+template <class CountOutputs>
+bool OwnOutputRemoved(unsigned which, CountOutputs outputsLeft)
+{
+    return which != 0 || outputsLeft() == 0;
+}
+
 // One driver's reason, without the driver's name in front where SDL puts it there
 // ("ALSA: Couldn't open audio device" from alsa is "Couldn't open audio device").
 std::string ReasonOf(std::string_view driver, std::string_view error);
