@@ -652,8 +652,9 @@ std::unique_ptr<Mixer> SdlBackend::OpenMixer()
     std::vector<std::string> available;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
         available.emplace_back(SDL_GetAudioDriver(i));
-    // Each driver in turn, not only the first that starts: a sound server's driver starts
-    // without its server on some SDL versions, and the next driver may have a device.
+    // Each driver in turn, in SDL's own order. SDL keeps to the first driver that starts, which
+    // may have no device (ALSA starts on a machine without sound cards) while the next has one,
+    // and it tells only that driver's reason.
     std::string driver;
     const std::string why = OpenAudioThroughAny(AudioDriversToTry(asked ? asked : "", available), driver);
     if (!why.empty()) {
