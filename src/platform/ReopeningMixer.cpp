@@ -1,26 +1,29 @@
 #include "platform/ReopeningMixer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 namespace {
-ReopeningMixer* current = nullptr;
-}
-
-ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device)), before_(current)
+// The outputs alive, in the order they were made; they need not end in the reverse order.
+std::vector<ReopeningMixer*>& Alive()
 {
-    current = this;
+    static std::vector<ReopeningMixer*> alive;
+    return alive;
 }
+}  // namespace
 
-ReopeningMixer::~ReopeningMixer()
+ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device))
 {
-    if (current == this)
-        current = before_;
+    Alive().push_back(this);
 }
 
-ReopeningMixer* ReopeningMixer::Current() { return current; }
+ReopeningMixer::~ReopeningMixer() { std::erase(Alive(), this); }
+
+ReopeningMixer* ReopeningMixer::Current() { return Alive().empty() ? nullptr : Alive().back(); }
 
 int ReopeningMixer::Load(std::span<const unsigned char> wave, std::string_view name)
 {

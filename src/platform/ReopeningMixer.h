@@ -33,7 +33,7 @@ public:
     void Tend(std::uint32_t now);
     bool Lost() const { return lost_; }
 
-    // The output open now, the last one made; nullptr when none is.
+    // The output open now, the last one made of those alive; nullptr when none is.
     static ReopeningMixer* Current();
 
 private:
@@ -43,7 +43,6 @@ private:
     bool lost_ = false;
     std::uint32_t triedAt_ = 0;
     std::map<int, int> loops_;  // voice -> looped sound started there and not stopped since
-    ReopeningMixer* before_;    // the output that was current before this one
 };
 
 }  // namespace platform

@@ -145,3 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ReopeningMixer& out, int voice) { out.Play(1, false, voice); },
                  {"unheard blip @0"}, true}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+TEST(SoundDeviceLost, TheOutputTendedIsTheLastMadeOfThoseAliveInAnyOrderOfEnding)
+{
+    auto first = std::make_unique<ReopeningMixer>(std::make_unique<RecordingMixer>());
+    auto second = std::make_unique<ReopeningMixer>(std::make_unique<RecordingMixer>());
+    EXPECT_EQ(ReopeningMixer::Current(), second.get());
+    first.reset();
+    EXPECT_EQ(ReopeningMixer::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(ReopeningMixer::Current(), nullptr);
+}
