@@ -52,6 +52,31 @@ TEST(SdlDrivers, AudioDriversAskedForOrAllThatSdlWouldChooseItself)
         EXPECT_EQ(AudioDriversToTry(c.asked, sdl), c.tried) << "asked \"" << c.asked << '"';
 }
 
+TEST(SdlDrivers, TheGamesOwnOutputIsGoneWhenSdlNumbersItOrNoneIsLeft)
+{
+    struct Case {
+        unsigned which;
+        int outputsLeft;
+        bool own;
+        bool counted;
+    };
+    const Case cases[] = {
+        {2, 1, true, false},   // SDL 2: the open device, by its number
+        {0, 1, false, true},   // SDL 2: another device; SDL 3: the default moved on to another
+        {0, 0, true, true},    // SDL 3: the last device, the default with it
+    };
+    for (const Case& c : cases) {
+        bool counted = false;
+        EXPECT_EQ(platform::OwnOutputRemoved(c.which, [&] {
+                      counted = true;
+                      return c.outputsLeft;
+                  }),
+                  c.own)
+            << c.which << ", " << c.outputsLeft << " left";
+        EXPECT_EQ(counted, c.counted);
+    }
+}
+
 TEST(SdlDrivers, AReasonLosesTheDriversNameWhereSdlPutItInFront)
 {
     EXPECT_EQ(ReasonOf("alsa", "ALSA: Couldn't open audio device: No such file or directory"),
