@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/OddBytes.h"
+#include "platform/ReopeningMixer.h"
 
 namespace platform {
 
@@ -80,6 +81,10 @@ void Application::Dispatch(const Event& e)
         if (onActivate)
             Guard([&] { onActivate(false); });
         break;
+    case Event::Type::SoundLost:
+        if (ReopeningMixer* sound = ReopeningMixer::Current())
+            sound->DeviceLost(GetClock().TickCount());
+        break;
     }
 }
 
@@ -91,6 +96,9 @@ bool Application::Step()
         Dispatch(e);
     if (closed_)
         return false;
+    // A lost sound device is tried again between frames; a try is quick, so no frame waits long.
+    if (ReopeningMixer* sound = ReopeningMixer::Current())
+        sound->Tend(GetClock().TickCount());
 
     // Interval timers. A handler may switch timers on and off; only those enabled when their
     // turn comes fire.

@@ -12,7 +12,7 @@ namespace platform {
 class Mixer;
 
 struct Event {
-    enum class Type { KeyDown, KeyUp, MouseMotion, MouseButton, Close, FocusGained, FocusLost };
+    enum class Type { KeyDown, KeyUp, MouseMotion, MouseButton, Close, FocusGained, FocusLost, SoundLost };
     Type type = Type::Close;
     int key = 0;            // virtual-key code (KeyDown, KeyUp)
     int dx = 0, dy = 0;     // relative motion (MouseMotion)
@@ -58,6 +58,7 @@ public:
                                          MessageButtons buttons) = 0;
 
     // Opens the sound output at 44100 Hz, 16 bits, stereo; throws EGameError when there is none.
+    // Its device going away later comes as a SoundLost event.
     virtual std::unique_ptr<Mixer> OpenMixer() = 0;
     // Converts a sound to the output's format ahead of time, while the program has time to
     // spare, so that loading the same bytes into the mixer later costs next to nothing. The bytes

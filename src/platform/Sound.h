@@ -23,6 +23,10 @@ public:
     // the very next sample; a Play or Stop of the voice drops it. False when the output cannot
     // do that.
     virtual bool Queue(int /*voice*/, int /*sound*/, bool /*looped*/) { return false; }
+    // Opens the output anew after its device went away, on the same driver (the device may be
+    // another). Empty once it plays again, else why not. Either way every voice is silent after
+    // it, the loaded sounds stay loaded and every call keeps working, heard or not.
+    virtual std::string Reopen() { return {}; }
 };
 
 // The 14 named sounds and the rules for their copies: a looped item restarts its one loop;

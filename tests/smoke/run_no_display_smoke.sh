@@ -8,6 +8,9 @@ for exe in "$@"; do programs+=("$(realpath "$exe")"); done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Not the session's display either: no Wayland compositor to be found (its socket lies in the
+# runtime folder, here an empty one) and no session type to go by.
+mkdir -m 700 "$work/runtime"
 failures=0
 
 # A display number that no server holds now: no socket and no lock file for it.
@@ -22,7 +25,8 @@ done
 check() {
   local label=$1 exe=$2 status
   shift 2
-  timeout -k 2 10 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" SDL_AUDIODRIVER=dummy "$exe" \
+  timeout -k 2 10 env -u SDL_VIDEODRIVER -u SDL_VIDEO_DRIVER -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE \
+    "$@" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy "$exe" \
     >"$work/out" 2>"$work/err"
   status=$?
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then

@@ -69,7 +69,8 @@ run_at() {
   # Game point (100, 30) of the splash picture, on this screen.
   poll_or_fail "$size: the splash never showed" splash_at $(((w - h * 4 / 3) / 2 + 100 * h / 600)) $((30 * h / 600))
   grep -q "the game plays without sound" "$work/stderr.txt" || fail "$size: no word of the silent start on stderr"
-  [ "$(wc -l < "$work/stderr.txt")" -eq 1 ] || fail "$size: more than one line on stderr: $(cat "$work/stderr.txt")"
+  # Only the game's own lines count: the libraries beneath may have their say.
+  [ "$(grep -c '^Quorvin: ' "$work/stderr.txt")" -eq 1 ] || fail "$size: more than one line of ours on stderr: $(cat "$work/stderr.txt")"
 
   # The menus: Esc, "CHOOSE PLAYER", "NEW PLAYER", a name, then "PLAY" and the first level.
   local items

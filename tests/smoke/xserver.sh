@@ -6,6 +6,11 @@ work=$(mktemp -d)
 app="" xvfb="" wm=""
 trap 'kill $app $wm $xvfb 2>/dev/null || true; [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$SMOKE_SHOTS"/ 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/Levels" "$work/Players"
+# The programs see this X server only, never the session's own display: no Wayland compositor
+# (SDL 3 prefers one to X), and a runtime folder of their own, empty, as a real session has one.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$root"/Levels/*.lvl "$work/Levels/" 2>/dev/null || true
 
 # Seconds any one condition may take to come true.

@@ -5,6 +5,7 @@
 
 #include "platform/GameError.h"
 #include "platform/Panel.h"
+#include "platform/ReopeningMixer.h"
 #include "platform/WindowPrompt.h"
 
 namespace platform {
@@ -50,7 +51,7 @@ int RecordingMixer::Play(int sound, bool looped, int voice)
         voice = static_cast<int>(voices_.size()) - 1;
     }
     voices_[voice] = {sound, looped, false, GetClock().TickCount()};
-    log.push_back({GetClock().TickCount(), "play", sounds_[sound].name, voice});
+    log.push_back({GetClock().TickCount(), gone_ ? "unheard" : "play", sounds_[sound].name, voice});
     return voice;
 }
 
@@ -75,6 +76,20 @@ bool RecordingMixer::IsSounding(int voice)
     if (v.stopped)
         return false;
     return v.looped || GetClock().TickCount() - v.startedAt < sounds_[v.sound].lengthMs;
+}
+
+std::string RecordingMixer::Reopen()
+{
+    reopenTries.push_back(GetClock().TickCount());
+    for (Voice& v : voices_)
+        v.stopped = true;
+    std::string why;
+    if (!reopenAnswers.empty()) {
+        why = reopenAnswers.front();
+        reopenAnswers.pop_front();
+    }
+    gone_ = !why.empty();
+    return why;
 }
 
 bool RecordingMixer::Queue(int voice, int sound, bool looped)
@@ -256,7 +271,7 @@ std::unique_ptr<Mixer> HeadlessBackend::OpenMixer()
     m->onLoad = onSoundLoad;
     m->canQueue = mixerCanQueue;
     mixer = m.get();
-    return m;
+    return std::make_unique<ReopeningMixer>(std::move(m));
 }
 
 }  // namespace platform

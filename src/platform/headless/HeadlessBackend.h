@@ -17,7 +17,7 @@ class RecordingMixer : public Mixer {
 public:
     struct Entry {
         std::uint32_t tick;
-        std::string action;  // "play" or "stop"
+        std::string action;  // "play", "stop", or "unheard" (a play while the device is gone)
         std::string sound;
         int voice;
     };
@@ -27,6 +27,12 @@ public:
     // loading cost time, as converting a long sound does on the real output.
     std::function<void(std::string_view)> onLoad;
 
+    // The device's answers to Reopen, one per try: a reason fails the try, an empty one (or none
+    // left) opens the device. Every voice is silent after a try; a failed one leaves the device
+    // gone, and plays are "unheard" until one opens it.
+    std::deque<std::string> reopenAnswers;
+    std::vector<std::uint32_t> reopenTries;  // the tick count of each try
+
     int Load(std::span<const unsigned char> wave, std::string_view name) override;
     int Play(int sound, bool looped, int voice) override;
     void Stop(int voice) override;
@@ -35,6 +41,7 @@ public:
     // clock, and is written down as played then. Off, the recorder cannot queue.
     bool Queue(int voice, int sound, bool looped) override;
     bool canQueue = true;
+    std::string Reopen() override;
 
     int CountPlays(std::string_view sound);
     int CountStops(std::string_view sound);
@@ -57,6 +64,7 @@ private:
     void FollowEnded();
     std::vector<Sound> sounds_;
     std::vector<Voice> voices_;
+    bool gone_ = false;
 };
 
 // Length in ms of a PCM RIFF WAVE, 0 when unreadable.
@@ -79,6 +87,7 @@ public:
     void PushMotion(int dx, int dy);
     void PushButton(int button, bool down);
     void PushClose() { Push({Event::Type::Close}); }
+    void PushSoundLost() { Push({Event::Type::SoundLost}); }
 
     std::deque<Event> events;
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty

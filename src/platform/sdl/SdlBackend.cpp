@@ -16,7 +16,9 @@
 #include "platform/GameError.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
+#include "platform/ReopeningMixer.h"
 #include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlDrivers.h"
 #include "platform/Sound.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowPrompt.h"
@@ -43,20 +45,17 @@ auto Beside(Work work)
     });
 }
 
-// Where there is no display SDL falls back to its video drivers that show nothing: offscreen,
-// which draws every frame unseen at full speed, and dummy. Those only when they are asked for
-// by name; otherwise the start-up says that there is no video.
+// Where there is no display SDL falls back to its video drivers that show nothing. Those only
+// when they are asked for by name; otherwise the start-up says that there is no video.
 void LeaveOutDriversThatShowNothing()
 {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (asked && *asked)
         return;
-    std::string drivers;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string name = SDL_GetVideoDriver(i);
-        if (name != "offscreen" && name != "dummy")
-            drivers += (drivers.empty() ? "" : ",") + name;
-    }
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        available.emplace_back(SDL_GetVideoDriver(i));
+    const std::string drivers = VideoDriversThatShow(available);
     if (drivers.empty())
         throw EGameError("The video system could not start: No available video device");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
@@ -114,10 +113,59 @@ void FreePrepared(std::vector<SdlBackend::PreparedSound>& prepared)
     prepared.clear();
 }
 
+// The format the output has while open. A reopened output keeps it: the loaded sounds are in it.
+struct OutputSpec {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+// Opens SDL's sound output through one audio driver; the reason when it cannot. In the game's
+// format or the nearest the device takes, or with `exactly`, in that one (SDL converts).
+std::string OpenAudioThrough(const std::string& driver, const OutputSpec* exactly)
+{
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return SDL_GetError();
+    const int failed = exactly ? Mix_OpenAudioDevice(exactly->rate, exactly->format, exactly->channels, 1024, nullptr, 0)
+                               : Mix_OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024);
+    if (failed != 0) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return why;
+    }
+    return {};
+}
+
+// Tries the drivers in turn until one opens: empty then, and `opened` names it; else each one's
+// reason in one line, "pulseaudio: ...; alsa: ...".
+std::string OpenAudioThroughAny(const std::vector<std::string>& drivers, std::string& opened)
+{
+    std::string reasons;
+    for (const std::string& driver : drivers) {
+        const std::string why = OpenAudioThrough(driver, nullptr);
+        if (why.empty()) {
+            opened = driver;
+            return {};
+        }
+        reasons += (reasons.empty() ? "" : "; ") + driver + ": " + ReasonOf(driver, why);
+    }
+    return reasons.empty() ? "no audio driver" : reasons;
+}
+
+void CloseAudio()
+{
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 class SdlMixer : public Mixer {
 public:
-    explicit SdlMixer(std::vector<SdlBackend::PreparedSound> prepared) : prepared_(std::move(prepared))
+    // Takes over the output just opened through `driver`.
+    SdlMixer(std::vector<SdlBackend::PreparedSound> prepared, std::string driver)
+        : prepared_(std::move(prepared)), driver_(std::move(driver))
     {
+        Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
         FollowEndedChannels(this);
     }
     ~SdlMixer() override
@@ -128,8 +176,8 @@ public:
         for (Mix_Chunk* c : chunks_)
             Mix_FreeChunk(c);
         FreePrepared(prepared_);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open_)
+            CloseAudio();
     }
     int Load(std::span<const unsigned char> wave, std::string_view name) override
     {
@@ -173,6 +221,23 @@ public:
         queued_.resize(std::size_t(channels_));
         queued_[std::size_t(voice)] = {chunks_[std::size_t(sound)], looped};
         return true;
+    }
+    std::string Reopen() override
+    {
+        // A halt while the output closes ends every channel: nothing queued may start then.
+        DropQueued(-1);
+        if (open_)
+            CloseAudio();
+        // The driver that had the device: a sound server that stopped comes back there, and
+        // the others would only say again every few seconds that they have no device.
+        std::string why = OpenAudioThrough(driver_, &spec_);
+        if (!why.empty())
+            why = driver_ + ": " + ReasonOf(driver_, why);
+        // Meanwhile the silent output stands in, on which the mixer's calls work as on any.
+        open_ = why.empty() || OpenAudioThrough("dummy", &spec_).empty();
+        Mix_AllocateChannels(channels_);
+        FollowEndedChannels(this);
+        return why;
     }
 
 private:
@@ -261,23 +326,13 @@ private:
     std::vector<Queued> queued_;
 
     std::vector<SdlBackend::PreparedSound> prepared_;  // not loaded yet
+    std::string driver_;
+    OutputSpec spec_;
+    bool open_ = true;
     std::vector<Mix_Chunk*> chunks_;
     std::vector<int> soundOn_;  // the sound each channel last started
     int channels_ = 0;
 };
-
-// Opens SDL's sound output through the audio driver in use; the reason when it cannot.
-std::string OpenAudio()
-{
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return SDL_GetError();
-    if (Mix_OpenAudio(OutputRate, OutputFormat, OutputChannels, 1024) != 0) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return why;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -620,6 +675,12 @@ bool SdlBackend::PollEvent(Event& out)
                 return true;
             }
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            if (!e.adevice.iscapture && OwnOutputRemoved(e.adevice.which, [] { return SDL_GetNumAudioDevices(0); })) {
+                out = {Event::Type::SoundLost};
+                return true;
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = VirtualKeyFromSdl(e.key.keysym.sym);
@@ -761,17 +822,25 @@ MessageResult SdlBackend::PromptInWindow(const std::string& caption, const std::
 
 std::unique_ptr<Mixer> SdlBackend::OpenMixer()
 {
-    const std::string why = OpenAudio();
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        available.emplace_back(SDL_GetAudioDriver(i));
+    // Each driver in turn, in SDL's own order. SDL keeps to the first driver that starts, which
+    // may have no device (ALSA starts on a machine without sound cards) while the next has one,
+    // and it tells only that driver's reason.
+    std::string driver;
+    const std::string why = OpenAudioThroughAny(AudioDriversToTry(asked ? asked : "", available), driver);
     if (!why.empty()) {
         // Sound is an extra: a machine without a sound device plays silent through SDL's
         // silent output, on which every sound call works and nothing is heard.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenAudio().empty())
+        if (!OpenAudioThrough("dummy", nullptr).empty())
             throw EGameError("No sound output: " + why);
         std::fprintf(stderr, "Quorvin: no sound output (%s): the game plays without sound.\n", why.c_str());
+        driver = "dummy";
     }
     Mix_AllocateChannels(0);
-    return std::make_unique<SdlMixer>(std::move(prepared_));
+    return std::make_unique<ReopeningMixer>(std::make_unique<SdlMixer>(std::move(prepared_), std::move(driver)));
 }
 
 void SdlBackend::PrepareSound(std::span<const unsigned char> wave)
