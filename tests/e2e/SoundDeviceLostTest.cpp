@@ -129,18 +129,20 @@ TEST_P(SoundDeviceLostLoops, Case)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundDeviceLostLoops,
+    // A stop while the device is gone stops a voice that is silent already: the recorder notes
+    // stops of sounding voices only.
     testing::Values(
         LoopCase{"AnotherDeviceAtOnceTheMusicGoesOnAtOnceSaidNothing", 0, nullptr, {"play tune @0"}, false},
         LoopCase{"MusicStoppedMeanwhileStaysStopped", 1,
                  [](ReopeningMixer& out, int voice) { out.Stop(voice); },
-                 {"stop tune @0"}, true},
+                 {}, true},
         LoopCase{"MusicStartedMeanwhileLoopsOnceBack", 2,
                  [](ReopeningMixer& out, int voice) {
                      out.Stop(voice);
                      out.Play(0, true, voice);
                      out.Play(1, false, -1);
                  },
-                 {"stop tune @0", "unheard tune @0", "unheard blip @0", "play tune @6000"}, true},
+                 {"unheard tune @0", "unheard blip @0", "play tune @6000"}, true},
         LoopCase{"AVoiceTakenByAnEffectLoopsNoMore", 1,
                  [](ReopeningMixer& out, int voice) { out.Play(1, false, voice); },
                  {"unheard blip @0"}, true}),
