@@ -50,5 +50,5 @@ int ProgramMain()
     }
     app.Run();
     // The objects of the game live until the program ends; nothing is saved on the way out.
-    std::quick_exit(0);
+    std::quick_exit(app.ExitStatus());
 }

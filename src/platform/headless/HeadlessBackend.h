@@ -72,6 +72,7 @@ public:
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty
     bool failDisplay = false;
     bool failSound = false;
+    bool windowCanShow = true;  // false: the window can show no picture at all
 
     // What the program did.
     std::string caption;
@@ -83,6 +84,7 @@ public:
     bool cursorVisible = true;
     bool relativeMouse = false;
     int presentCount = 0;
+    bool windowSeen = false;  // the window was made to show a picture before any frame
     int waitCount = 0;
     std::uint32_t lastWaitMs = 0;
     Surface shown;  // the last frame presented
@@ -109,6 +111,7 @@ public:
     void SetRelativeMouse(bool on) override { relativeMouse = on; }
     bool PollEvent(Event& event) override;
     void WaitEvent(std::uint32_t timeoutMs) override;
+    bool MakeWindowSeen() override;
     void ShowErrorBox(const std::string& caption, const std::string& message) override;
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;

@@ -34,6 +34,7 @@ public:
     void SetRelativeMouse(bool on) override;
     bool PollEvent(Event& event) override;
     void WaitEvent(std::uint32_t timeoutMs) override;
+    bool MakeWindowSeen() override;
     void ShowErrorBox(const std::string& caption, const std::string& message) override;
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
@@ -63,10 +64,22 @@ private:
     // The editor's panel, when the window hosts one: drawn right of the display's picture and
     // fed the window's events. A window without a panel works as before.
     ImGuiPanel* PanelUi();
-    // The frame scaled up by the largest whole multiple that fits the output; nullptr when it
-    // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
+    // Draws the frame's texture, as the window's size is now, and presents it.
+    void ShowFrame();
+    // The frame scaled up by the whole multiple `factor`, to be scaled smoothly to `place`;
+    // nullptr when it cannot be made, the frame shows as it is, or the frame's texture is scaled
     // smoothly itself.
-    SDL_Texture* ScaledFrame();
+    SDL_Texture* ScaledFrame(int factor, int placeWidth, int placeHeight);
+    // Shows the ground alone: black, or the panel's face in a window with a panel.
+    void ShowGround();
+    // Shows the last frame again, after the window changed its size or was uncovered while no
+    // frames run.
+    void ShowAgain();
+    // Asks for full screen again where the window manager took the window out of it.
+    void RegainFullScreen();
+    // Holds the window at its client size, which window managers that tile take as a window to
+    // float.
+    void KeepClientSize(int width, int height);
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
 
@@ -83,6 +96,9 @@ private:
     bool placeWindow_ = false;  // a place was asked for the window
     int windowedLeft_ = 0, windowedTop_ = 0;
     bool softwareRenderer_ = false;
+    bool shownOnce_ = false;      // the window has shown a picture
+    bool showAgain_ = false;      // the window needs its picture again
+    bool focusLostInFullScreen_ = false;
     bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
     // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
     // blank but does not wait.
