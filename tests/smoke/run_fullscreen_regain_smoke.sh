@@ -75,8 +75,18 @@ fits() {
       { echo "$1: the bars are not black"; return 1; }
   fi
 }
-# The window manager takes the game out of full screen (asked again until it has).
-take_out() { wmctrl -i -r "$win" -b remove,fullscreen; sleep 0.3; windowed; }
+# The window manager takes the game out of full screen (asked again until it has). Now and then
+# openbox keeps the screen's size for the window: it is then made smaller, as a tiling window
+# manager would.
+take_out() {
+  wmctrl -i -r "$win" -b remove,fullscreen
+  sleep 0.3
+  if ! xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && [ "$(geometry_of "$win")" = 1024x768 ]; then
+    wmctrl -i -r "$win" -e 0,100,100,792,573
+    sleep 0.3
+  fi
+  windowed
+}
 # The window's picture after it settles at its new size.
 fits_soon() { local end=$((SECONDS + deadline)); until sleep 0.5; shot "$1"; fits "$1"; do
   [ "$SECONDS" -lt "$end" ] || return 1; done; }
@@ -114,4 +124,7 @@ wait_for full_screen || fail "back in focus again, the game is not full screen (
 fits_soon refocused2 || fail "full screen again, the picture does not fill the screen"
 
 kill -0 "$app" 2>/dev/null || fail "the game ended"
+wmctrl -i -c "$win"
+ended
+[ "$status" = 0 ] || fail "exit status $status after the close request (255: still running)"
 echo "full-screen smoke: passed"

@@ -331,6 +331,8 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     frameSmooth_ = false;
+    frameInTexture_ = false;
+    focusLostInFullScreen_ = false;
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -356,6 +358,7 @@ void SdlBackend::Present(const Surface& frame)
     if (!renderer_ || !texture_ || frame.Width() != textureWidth_ || frame.Height() != textureHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
+    frameInTexture_ = true;
     ShowFrame();
     if (refreshPeriod_.count() > 0)
         PaceLikeVBlank();
@@ -401,8 +404,8 @@ void SdlBackend::ShowFrame()
 
 void SdlBackend::ShowGround()
 {
-    const bool panel = !fullScreen_ && HostedPanel();
-    SDL_SetRenderDrawColor(renderer_, panel ? PanelFace.red : 0, panel ? PanelFace.green : 0, panel ? PanelFace.blue : 0, 255);
+    const PanelColour ground = !fullScreen_ && HostedPanel() ? PanelFace : PanelColour{0, 0, 0};
+    SDL_SetRenderDrawColor(renderer_, ground.red, ground.green, ground.blue, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     shownOnce_ = true;
@@ -413,7 +416,7 @@ void SdlBackend::ShowAgain()
     showAgain_ = false;
     if (!renderer_ || !shownOnce_)
         return;
-    if (texture_)
+    if (texture_ && frameInTexture_)
         ShowFrame();
     else
         ShowGround();

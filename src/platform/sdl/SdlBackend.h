@@ -66,14 +66,14 @@ private:
     ImGuiPanel* PanelUi();
     // Draws the frame's texture, as the window's size is now, and presents it.
     void ShowFrame();
-    // The frame scaled up by the whole multiple `factor`, to be scaled smoothly to `place`;
-    // nullptr when it cannot be made, the frame shows as it is, or the frame's texture is scaled
+    // The frame scaled up by the whole multiple `factor`, to be scaled smoothly to its place of
+    // placeWidth x placeHeight; nullptr when it cannot be made, the frame shows as it is, or the frame's texture is scaled
     // smoothly itself.
     SDL_Texture* ScaledFrame(int factor, int placeWidth, int placeHeight);
     // Shows the ground alone: black, or the panel's face in a window with a panel.
     void ShowGround();
-    // Shows the last frame again, after the window changed its size or was uncovered while no
-    // frames run.
+    // Shows the last frame again (or the ground, before the display's first frame), after the
+    // window changed its size or was uncovered while no frames run.
     void ShowAgain();
     // Asks for full screen again where the window manager took the window out of it.
     void RegainFullScreen();
@@ -96,9 +96,10 @@ private:
     bool placeWindow_ = false;  // a place was asked for the window
     int windowedLeft_ = 0, windowedTop_ = 0;
     bool softwareRenderer_ = false;
-    bool shownOnce_ = false;      // the window has shown a picture
-    bool showAgain_ = false;      // the window needs its picture again
-    bool focusLostInFullScreen_ = false;
+    bool shownOnce_ = false;              // the window has shown a picture
+    bool showAgain_ = false;              // the window needs its picture again
+    bool frameInTexture_ = false;         // the display's texture holds a frame
+    bool focusLostInFullScreen_ = false;  // another window took the focus while full screen
     bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
     // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
     // blank but does not wait.
