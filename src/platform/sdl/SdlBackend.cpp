@@ -438,6 +438,17 @@ bool SdlBackend::MakeWindowSeen()
     return true;
 }
 
+// SDL before 2.28 on Wayland keeps a full-screen window's size and asks for full screen anew
+// itself when the compositor takes the window out of it: neither its flags nor its size tell.
+bool SdlBackend::SizeMayBeStale()
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0 &&
+           SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 28, 0);
+}
+
 void SdlBackend::RegainFullScreen()
 {
     if (!window_ || !fullScreen_ || !focusLostInFullScreen_)
@@ -450,7 +461,7 @@ void SdlBackend::RegainFullScreen()
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (counted && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0 && w == screen.w &&
-        h == screen.h)
+        h == screen.h && !SizeMayBeStale())
         return;
     if (counted)
         SDL_SetWindowFullscreen(window_, 0);

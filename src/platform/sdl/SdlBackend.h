@@ -67,8 +67,8 @@ private:
     // Draws the frame's texture, as the window's size is now, and presents it.
     void ShowFrame();
     // The frame scaled up by the whole multiple `factor`, to be scaled smoothly to its place of
-    // placeWidth x placeHeight; nullptr when it cannot be made, the frame shows as it is, or the frame's texture is scaled
-    // smoothly itself.
+    // placeWidth x placeHeight; nullptr when it cannot be made, the frame shows as it is, or the
+    // frame's texture is scaled smoothly itself.
     SDL_Texture* ScaledFrame(int factor, int placeWidth, int placeHeight);
     // Shows the ground alone: black, or the panel's face in a window with a panel.
     void ShowGround();
@@ -77,6 +77,8 @@ private:
     void ShowAgain();
     // Asks for full screen again where the window manager took the window out of it.
     void RegainFullScreen();
+    // Whether a full-screen window's size may be the screen's while the window shows smaller.
+    static bool SizeMayBeStale();
     // Holds the window at its client size, which window managers that tile take as a window to
     // float.
     void KeepClientSize(int width, int height);
