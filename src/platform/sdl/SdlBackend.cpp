@@ -332,7 +332,7 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     frameSmooth_ = false;
     frameInTexture_ = false;
-    focusLostInFullScreen_ = false;
+    focusLostInFullScreen_ = filledScreen_ = shrankFromScreen_ = false;
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -404,9 +404,17 @@ void SdlBackend::ShowFrame()
 
 void SdlBackend::ShowGround()
 {
-    const PanelColour ground = !fullScreen_ && HostedPanel() ? PanelFace : PanelColour{0, 0, 0};
+    // Black where the display's picture comes; with a display open beside a panel, the panel's
+    // face around it.
+    const bool panel = texture_ && !fullScreen_ && HostedPanel();
+    const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
     SDL_SetRenderDrawColor(renderer_, ground.red, ground.green, ground.blue, 255);
     SDL_RenderClear(renderer_);
+    if (panel) {
+        const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &place);
+    }
     SDL_RenderPresent(renderer_);
     shownOnce_ = true;
 }
@@ -414,7 +422,7 @@ void SdlBackend::ShowGround()
 void SdlBackend::ShowAgain()
 {
     showAgain_ = false;
-    if (!renderer_ || !shownOnce_)
+    if (!renderer_)
         return;
     if (texture_ && frameInTexture_)
         ShowFrame();
@@ -454,18 +462,29 @@ void SdlBackend::RegainFullScreen()
     if (!window_ || !fullScreen_ || !focusLostInFullScreen_)
         return;
     focusLostInFullScreen_ = false;
-    // SDL may still count the window as full screen after the window manager took it out of it,
-    // and then takes a second request for a request already granted: it is left first.
     const bool counted = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Rect screen;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (counted && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0 && w == screen.w &&
-        h == screen.h && !SizeMayBeStale())
+    if (!counted) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
-    if (counted)
-        SDL_SetWindowFullscreen(window_, 0);
+    }
+    // SDL may still count the window as full screen after the window manager took it out of it,
+    // and then takes a second request for a request already granted: it is left first. Only a
+    // window seen shrinking from the screen's size is taken to be out: the focus may also come
+    // and go while the window manager makes the window full screen, at a size in between.
+    if (!shrankFromScreen_ && !SizeMayBeStale())
+        return;
+    SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::NoteWindowSize(int width, int height)
+{
+    SDL_Rect screen;
+    if (!fullScreen_ || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0)
+        return;
+    const bool whole = width == screen.w && height == screen.h;
+    shrankFromScreen_ = !whole && (filledScreen_ || shrankFromScreen_);
+    filledScreen_ = filledScreen_ || whole;
 }
 
 void SdlBackend::PaceLikeVBlank()
@@ -604,6 +623,8 @@ bool SdlBackend::PollEvent(Event& out)
             }
             // No frames run while another window has the focus: the picture is drawn here
             // for the window's new size, or where it was covered, once the queue is empty.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                NoteWindowSize(e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 showAgain_ = true;
             break;

@@ -70,15 +70,19 @@ private:
     // placeWidth x placeHeight; nullptr when it cannot be made, the frame shows as it is, or the
     // frame's texture is scaled smoothly itself.
     SDL_Texture* ScaledFrame(int factor, int placeWidth, int placeHeight);
-    // Shows the ground alone: black, or the panel's face in a window with a panel.
+    // Shows the ground alone: black, with the panel's face beside the display in a window with
+    // a panel.
     void ShowGround();
     // Shows the last frame again (or the ground, before the display's first frame), after the
-    // window changed its size or was uncovered while no frames run.
+    // window changed its size or was uncovered, as no frames run while another window has the
+    // focus or a state change pauses them.
     void ShowAgain();
     // Asks for full screen again where the window manager took the window out of it.
     void RegainFullScreen();
     // Whether a full-screen window's size may be the screen's while the window shows smaller.
     static bool SizeMayBeStale();
+    // Follows a full-screen window's size: whether it filled the screen and shrank since.
+    void NoteWindowSize(int width, int height);
     // Holds the window at its client size, which window managers that tile take as a window to
     // float.
     void KeepClientSize(int width, int height);
@@ -102,6 +106,8 @@ private:
     bool showAgain_ = false;              // the window needs its picture again
     bool frameInTexture_ = false;         // the display's texture holds a frame
     bool focusLostInFullScreen_ = false;  // another window took the focus while full screen
+    bool filledScreen_ = false;           // the full-screen window had the screen's size
+    bool shrankFromScreen_ = false;       // and has a smaller one now
     bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
     // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
     // blank but does not wait.
