@@ -30,10 +30,8 @@ wait_for panel_up || fail "no panel"
 
 # Without a window manager nothing holds the window to its hints.
 kill "$wm"
-wait "$wm" 2>/dev/null || true
-wm=""
-xdotool windowsize "$win" 1000 700
-grown() { [ "$(geometry_of "$win")" = 1000x700 ]; }
+# (asked again until the window manager has gone and the window has the size)
+grown() { timeout 10 xdotool windowsize "$win" 1000 700; sleep 0.2; [ "$(geometry_of "$win")" = 1000x700 ]; }
 wait_for grown || fail "the window did not grow (it is $(geometry_of "$win"))"
 
 # Right of the panel, below the view and below the panel: the panel's face. The panel's own face
