@@ -70,5 +70,5 @@ int ProgramMain(int argc, char** argv)
         return status;
     platform::GetApplication().Run();
     // The objects of the game live until the program ends; nothing is saved on the way out.
-    std::quick_exit(0);
+    std::quick_exit(app.ExitStatus());
 }

@@ -34,6 +34,7 @@ void Application::Reset()
     mouse = Mouse();
     closed_ = false;
     active_ = true;
+    exitStatus_ = 0;
 }
 
 void Application::Run()
@@ -145,7 +146,14 @@ void Application::ShowException(const std::exception& e)
     // cannot show, reads the failure there; it is written before the box waits for its answer.
     std::fprintf(stderr, "%s: %s\n", EscapeForTerminal(title).c_str(), EscapeForTerminal(message).c_str());
     std::fflush(stderr);
+    // An error before the first frame leaves a window that has shown nothing, which some window
+    // systems never show: it shows a picture before the box.
+    const bool windowShows = GetBackend().MakeWindowSeen();
     GetBackend().ShowErrorBox(EscapeInvalidUtf8(title), EscapeInvalidUtf8(message));
+    if (!windowShows) {
+        exitStatus_ = 1;
+        closed_ = true;
+    }
 }
 
 void Application::Guard(const std::function<void()>& handler)

@@ -51,11 +51,14 @@ public:
     bool Step();
     void Close() { closed_ = true; }
     bool Closed() const { return closed_; }
+    // What the program ends with: 1 once an error found no window that could show, 0 otherwise.
+    int ExitStatus() const { return exitStatus_; }
     bool Active() const { return active_; }
 
     // The error box for an error that nothing caught: the title as caption and the message with
     // a full stop added when it has none, its bytes that are not UTF-8 as \xNN. The same caption
-    // and message also go to standard error as one line.
+    // and message also go to standard error as one line. A program whose window can show
+    // nothing has no close button to end it by: after the box its loop ends, with status 1.
     void ShowException(const std::exception& e);
     // Runs a handler the way the message loop runs every handler: an error ends the handler and
     // shows the error box.
@@ -68,6 +71,7 @@ private:
     std::vector<Timer*> timers_;
     bool closed_ = false;
     bool active_ = true;
+    int exitStatus_ = 0;
 };
 
 Application& GetApplication();

@@ -53,6 +53,10 @@ public:
     // Waits until an event arrives or timeoutMs has passed.
     virtual void WaitEvent(std::uint32_t timeoutMs) = 0;
 
+    // Makes the window show a picture if it has shown none yet, so that the window manager
+    // shows it at all and its close button works; false when there is no window that can show
+    // one.
+    virtual bool MakeWindowSeen() = 0;
     virtual void ShowErrorBox(const std::string& caption, const std::string& message) = 0;
     virtual MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                          MessageButtons buttons) = 0;

@@ -281,7 +281,8 @@ bool WindowPrompt::Take(const Event& e)
         break;
     case Event::Type::MouseMotion:
     case Event::Type::FocusGained:
-    case Event::Type::FocusLost: return answered_;
+    case Event::Type::FocusLost:
+    case Event::Type::SoundLost: return answered_;
     }
     drawn_ = false;
     return answered_;

@@ -358,6 +358,23 @@ TEST(Startup, NoDisplayStopsTheStartUp)
     EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
     w.Frames(5);
     EXPECT_EQ(w.backend.presentCount, 0);
+    // The window shows a picture of its own behind the box and stays for its close button.
+    EXPECT_TRUE(w.backend.windowSeen);
+    EXPECT_FALSE(platform::GetApplication().Closed());
+    EXPECT_EQ(platform::GetApplication().ExitStatus(), 0);
+}
+
+TEST(Startup, AnErrorWithAWindowThatCannotShowEndsTheProgramAfterTheBox)
+{
+    TestWorld w;
+    w.backend.failDisplay = true;
+    w.backend.windowCanShow = false;
+    ::testing::internal::CaptureStderr();
+    w.StartUp();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Quorvin: The display could not be created.\n");
+    EXPECT_EQ(w.backend.errorBoxes.size(), 1u);
+    EXPECT_TRUE(platform::GetApplication().Closed());
+    EXPECT_EQ(platform::GetApplication().ExitStatus(), 1);
 }
 
 TEST(Startup, APlayerFileThatCannotBeReadIsLeftOutAndTheMenuIsReached)

@@ -204,6 +204,14 @@ void HeadlessBackend::WaitEvent(std::uint32_t timeoutMs)
     ++waitCount;
 }
 
+bool HeadlessBackend::MakeWindowSeen()
+{
+    if (!windowExists || !windowCanShow)
+        return false;
+    windowSeen = windowSeen || presentCount == 0;
+    return true;
+}
+
 void HeadlessBackend::ShowErrorBox(const std::string& caption, const std::string& message)
 {
     errorBoxes.push_back(message);

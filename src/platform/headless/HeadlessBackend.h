@@ -100,6 +100,7 @@ public:
     // with: message and error boxes show inside the window instead, answered by the events of
     // the script; one that the script leaves unanswered is closed.
     bool failSystemBox = false;
+    bool windowCanShow = true;  // false: the window can show no picture at all
 
     // What the program did.
     std::string caption;
@@ -111,6 +112,7 @@ public:
     bool cursorVisible = true;
     bool relativeMouse = false;
     int presentCount = 0;
+    bool windowSeen = false;  // the window was made to show a picture before any frame
     int waitCount = 0;
     std::uint32_t lastWaitMs = 0;
     Surface shown;  // the last frame presented
@@ -139,6 +141,7 @@ public:
     void SetRelativeMouse(bool on) override { relativeMouse = on; }
     bool PollEvent(Event& event) override;
     void WaitEvent(std::uint32_t timeoutMs) override;
+    bool MakeWindowSeen() override;
     void ShowErrorBox(const std::string& caption, const std::string& message) override;
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;

@@ -94,7 +94,7 @@ void ClassicLook()
     style.FrameRounding = 0;
     style.PopupBorderSize = 1;
     ImVec4* c = style.Colors;
-    const ImVec4 face(0.831f, 0.816f, 0.784f, 1.0f);
+    const ImVec4 face(PanelFace.red / 255.0f, PanelFace.green / 255.0f, PanelFace.blue / 255.0f, 1.0f);
     c[ImGuiCol_WindowBg] = face;
     c[ImGuiCol_Button] = face;
     c[ImGuiCol_ButtonHovered] = ImVec4(0.88f, 0.87f, 0.85f, 1.0f);

@@ -19,6 +19,12 @@ class Panel;
 class Control;
 class EditBox;
 
+// The face of the panel and its buttons: the grey of a classic dialog.
+struct PanelColour {
+    unsigned char red, green, blue;
+};
+inline constexpr PanelColour PanelFace{212, 208, 200};
+
 // Draws a Panel's controls through Dear ImGui and turns what the user does with them into the
 // controls' User* calls. Those run later, from the message loop (RunPending), never inside a
 // frame's drawing: a handler may rebuild the display the panel is drawn on.

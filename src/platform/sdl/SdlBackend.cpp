@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/EmbeddedAssets.h"
+#include "platform/FrameFit.h"
 #include "platform/GameError.h"
 #include "platform/Panel.h"
 #include "platform/Picture.h"
@@ -397,6 +398,8 @@ void SdlBackend::CreateWindow(const std::string& caption, int w, int h)
     if (!window_)
         throw EGameError(std::string("The window could not be created: ") + SDL_GetError());
     SetWindowIcon(window_);
+    shownOnce_ = false;
+    KeepClientSize(w, h);
     SetWindowPositionHooks({[this](int& left, int& top) { SDL_GetWindowPosition(window_, &left, &top); },
                             [this](int left, int top) {
                                 windowedLeft_ = left;
@@ -430,9 +433,20 @@ void SdlBackend::SetBorderStyle(BorderStyle style)
 void SdlBackend::SetClientSize(int width, int height)
 {
     if (window_) {
+        KeepClientSize(width, height);
         SDL_SetWindowSize(window_, width, height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+}
+
+void SdlBackend::KeepClientSize(int width, int height)
+{
+    // The window is one fixed size, as the window's frame says: a tiling window manager would
+    // otherwise stretch it over a whole tile, most of it empty. The limits go wide first, as
+    // SDL refuses a minimum above the maximum.
+    SDL_SetWindowMinimumSize(window_, 1, 1);
+    SDL_SetWindowMaximumSize(window_, width, height);
+    SDL_SetWindowMinimumSize(window_, width, height);
 }
 
 void SdlBackend::DestroyWindow()
@@ -479,15 +493,13 @@ void SdlBackend::OpenDisplay(bool fullScreen, int width, int height)
         refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
         nextRefresh_ = std::chrono::steady_clock::now();
     }
-    // Full screen shows the 800 x 600 frame scaled to the monitor, pixels kept square. In a
-    // window with a panel the frame keeps its size at the left and the panel takes the rest.
-    if (fullScreen || !HostedPanel())
-        SDL_RenderSetLogicalSize(renderer_, width, height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     frameSmooth_ = false;
+    frameInTexture_ = false;
+    focusLostInFullScreen_ = filledScreen_ = shrankFromScreen_ = false;
     textureWidth_ = width;
     textureHeight_ = height;
 }
@@ -513,31 +525,133 @@ void SdlBackend::Present(const Surface& frame)
     if (!renderer_ || !texture_ || frame.Width() != textureWidth_ || frame.Height() != textureHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
+    frameInTexture_ = true;
+    ShowFrame();
+    if (refreshPeriod_.count() > 0)
+        PaceLikeVBlank();
+}
+
+void SdlBackend::ShowFrame()
+{
     const Panel* panel = fullScreen_ ? nullptr : HostedPanel();
-    // The frame is opaque: only bars beside it, or a panel, need the black ground.
-    int outW = 0, outH = 0;
-    if (panel || SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 ||
-        outW * textureHeight_ != outH * textureWidth_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
     if (panel) {
+        // The frame keeps its size at the top left and the panel sits right of it; a window made
+        // larger than asked shows the panel's face beyond them.
+        SDL_SetRenderDrawColor(renderer_, PanelFace.red, PanelFace.green, PanelFace.blue, 255);
+        SDL_RenderClear(renderer_);
         const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
         SDL_RenderCopy(renderer_, texture_, nullptr, &place);
         if (panel->visible && PanelUi())
             panelUi_->Draw(*panel, renderer_);
-    } else if (SDL_Texture* scaled = ScaledFrame()) {
-        // Sharp and even at any monitor size: whole pixels first, then the small rest smoothly.
-        SDL_SetRenderTarget(renderer_, scaled);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, scaled, nullptr, nullptr);
     } else {
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        // Full screen, or a window of any size the window manager gives it: the frame as large
+        // as fits, pixels kept square, bars beside it.
+        int outW = textureWidth_, outH = textureHeight_;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        const FrameFit fit = FitFrame(outW, outH, textureWidth_, textureHeight_);
+        const SDL_Rect place{fit.place.left, fit.place.top, fit.place.Width(), fit.place.Height()};
+        // The frame is opaque: only bars beside it need the black ground.
+        if (place.w != outW || place.h != outH) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (SDL_Texture* scaled = ScaledFrame(fit.factor, place.w, place.h)) {
+            // Sharp and even at any size: whole pixels first, then the small rest smoothly.
+            SDL_SetRenderTarget(renderer_, scaled);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, scaled, nullptr, &place);
+        } else if (place.w > 0 && place.h > 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        }
     }
     SDL_RenderPresent(renderer_);
-    if (refreshPeriod_.count() > 0)
-        PaceLikeVBlank();
+    shownOnce_ = true;
+}
+
+void SdlBackend::ShowGround()
+{
+    // Black where the display's picture comes; with a display open beside a panel, the panel's
+    // face around it.
+    const bool panel = texture_ && !fullScreen_ && HostedPanel();
+    const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
+    SDL_SetRenderDrawColor(renderer_, ground.red, ground.green, ground.blue, 255);
+    SDL_RenderClear(renderer_);
+    if (panel) {
+        const SDL_Rect place{0, 0, textureWidth_, textureHeight_};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &place);
+    }
+    SDL_RenderPresent(renderer_);
+    shownOnce_ = true;
+}
+
+void SdlBackend::ShowAgain()
+{
+    showAgain_ = false;
+    if (!renderer_)
+        return;
+    if (texture_ && frameInTexture_)
+        ShowFrame();
+    else
+        ShowGround();
+}
+
+bool SdlBackend::MakeWindowSeen()
+{
+    if (!window_)
+        return false;
+    if (shownOnce_)
+        return true;
+    // Some window systems show a window only once it has a picture. Where the display is not
+    // open, a renderer of any kind shows the ground; opening the display replaces it.
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_)
+        return false;
+    ShowGround();
+    return true;
+}
+
+// SDL before 2.28 on Wayland keeps a full-screen window's size and asks for full screen anew
+// itself when the compositor takes the window out of it: neither its flags nor its size tell.
+bool SdlBackend::SizeMayBeStale()
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0 &&
+           SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 28, 0);
+}
+
+void SdlBackend::RegainFullScreen()
+{
+    if (!window_ || !fullScreen_ || !focusLostInFullScreen_)
+        return;
+    focusLostInFullScreen_ = false;
+    const bool counted = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!counted) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // SDL may still count the window as full screen after the window manager took it out of it,
+    // and then takes a second request for a request already granted: it is left first. Only a
+    // window seen shrinking from the screen's size is taken to be out: the focus may also come
+    // and go while the window manager makes the window full screen, at a size in between.
+    if (!shrankFromScreen_ && !SizeMayBeStale())
+        return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::NoteWindowSize(int width, int height)
+{
+    SDL_Rect screen;
+    if (!fullScreen_ || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0)
+        return;
+    const bool whole = width == screen.w && height == screen.h;
+    shrankFromScreen_ = !whole && (filledScreen_ || shrankFromScreen_);
+    filledScreen_ = filledScreen_ || whole;
 }
 
 void SdlBackend::PaceLikeVBlank()
@@ -552,16 +666,14 @@ void SdlBackend::PaceLikeVBlank()
     std::this_thread::sleep_until(nextRefresh_);
 }
 
-SDL_Texture* SdlBackend::ScaledFrame()
+SDL_Texture* SdlBackend::ScaledFrame(int factor, int placeWidth, int placeHeight)
 {
-    int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || !SDL_RenderTargetSupported(renderer_))
+    if (!SDL_RenderTargetSupported(renderer_))
         return nullptr;
-    if (outW == textureWidth_ && outH == textureHeight_)
+    if (placeWidth == textureWidth_ && placeHeight == textureHeight_)
         return nullptr;
     // Nearest scaling by an uneven factor doubles some rows and columns and not others, which
     // shows as bands in fine patterns such as the half-bright overlay.
-    const int factor = std::max(1, std::min(outW / textureWidth_, outH / textureHeight_));
     // At a factor of 1 there are no whole pixels to add: a renderer that samples on the graphics
     // side scales the frame smoothly straight from its texture, to the same pixels, with one
     // pass less. The software renderer would convert the frame anew for each such copy.
@@ -667,13 +779,21 @@ bool SdlBackend::PollEvent(Event& out)
                 return true;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                RegainFullScreen();
                 out = {Event::Type::FocusGained};
                 return true;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focusLostInFullScreen_ = fullScreen_;
                 out = {Event::Type::FocusLost};
                 return true;
             }
+            // No frames run while another window has the focus: the picture is drawn here
+            // for the window's new size, or where it was covered, once the queue is empty.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                NoteWindowSize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                showAgain_ = true;
             break;
         case SDL_AUDIODEVICEREMOVED:
             if (!e.adevice.iscapture && OwnOutputRemoved(e.adevice.which, [] { return SDL_GetNumAudioDevices(0); })) {
@@ -716,6 +836,8 @@ bool SdlBackend::PollEvent(Event& out)
             break;
         }
     }
+    if (showAgain_)
+        ShowAgain();
     return false;
 }
 

@@ -36,6 +36,7 @@ public:
     void SetRelativeMouse(bool on) override;
     bool PollEvent(Event& event) override;
     void WaitEvent(std::uint32_t timeoutMs) override;
+    bool MakeWindowSeen() override;
     void ShowErrorBox(const std::string& caption, const std::string& message) override;
     MessageResult ShowMessageBox(const std::string& caption, const std::string& text,
                                  MessageButtons buttons) override;
@@ -69,10 +70,28 @@ private:
     // The editor's panel, when the window hosts one: drawn right of the display's picture and
     // fed the window's events. A window without a panel works as before.
     ImGuiPanel* PanelUi();
-    // The frame scaled up by the largest whole multiple that fits the output; nullptr when it
-    // cannot be made, the output shows the frame as it is, or the frame's texture is scaled
-    // smoothly itself.
-    SDL_Texture* ScaledFrame();
+    // Draws the frame's texture, as the window's size is now, and presents it.
+    void ShowFrame();
+    // The frame scaled up by the whole multiple `factor`, to be scaled smoothly to its place of
+    // placeWidth x placeHeight; nullptr when it cannot be made, the frame shows as it is, or the
+    // frame's texture is scaled smoothly itself.
+    SDL_Texture* ScaledFrame(int factor, int placeWidth, int placeHeight);
+    // Shows the ground alone: black, with the panel's face beside the display in a window with
+    // a panel.
+    void ShowGround();
+    // Shows the last frame again (or the ground, before the display's first frame), after the
+    // window changed its size or was uncovered, as no frames run while another window has the
+    // focus or a state change pauses them.
+    void ShowAgain();
+    // Asks for full screen again where the window manager took the window out of it.
+    void RegainFullScreen();
+    // Whether a full-screen window's size may be the screen's while the window shows smaller.
+    static bool SizeMayBeStale();
+    // Follows a full-screen window's size: whether it filled the screen and shrank since.
+    void NoteWindowSize(int width, int height);
+    // Holds the window at its client size, which window managers that tile take as a window to
+    // float.
+    void KeepClientSize(int width, int height);
     // Waits for the display's next refresh, where the renderer does not wait for it itself.
     void PaceLikeVBlank();
     // Whether the system's box is tried first.
@@ -93,6 +112,12 @@ private:
     bool placeWindow_ = false;  // a place was asked for the window
     int windowedLeft_ = 0, windowedTop_ = 0;
     bool softwareRenderer_ = false;
+    bool shownOnce_ = false;              // the window has shown a picture
+    bool showAgain_ = false;              // the window needs its picture again
+    bool frameInTexture_ = false;         // the display's texture holds a frame
+    bool focusLostInFullScreen_ = false;  // another window took the focus while full screen
+    bool filledScreen_ = false;           // the full-screen window had the screen's size
+    bool shrankFromScreen_ = false;       // and has a smaller one now
     bool frameSmooth_ = false;  // the frame's texture itself is scaled smoothly
     // Nonzero when the presents are paced here: the renderer accepts the wait for the vertical
     // blank but does not wait.

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <optional>
+#include <vector>
 
 #include "platform/WindowPrompt.h"
 #include "platform/sdl/SdlBackend.h"
@@ -47,10 +47,13 @@ bool PromptEvent(const SDL_Event& e, Event& out)
     }
 }
 
-bool FocusChange(const SDL_Event& e)
+// What the program must still learn once the prompt is answered: a change of the focus, and a
+// sound device that went away meanwhile.
+bool KeptForAfter(const SDL_Event& e)
 {
-    return e.type == SDL_WINDOWEVENT &&
-           (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+    return (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) ||
+           e.type == SDL_AUDIODEVICEREMOVED;
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ MessageResult RunSdlPrompt(WindowPrompt& prompt, const std::function<void(const 
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
 
-    std::optional<SDL_Event> focus;
+    std::vector<SDL_Event> kept;
     show(prompt.Picture());
     SDL_Event e;
     while (!prompt.Answered() && SDL_WaitEvent(&e)) {
@@ -71,8 +74,8 @@ MessageResult RunSdlPrompt(WindowPrompt& prompt, const std::function<void(const 
         // pointer motion never waits for a present each.
         do {
             Event event;
-            if (FocusChange(e))
-                focus = e;
+            if (KeptForAfter(e))
+                kept.push_back(e);
             else if (PromptEvent(e, event) && prompt.Take(event))
                 break;
         } while (SDL_PollEvent(&e));
@@ -81,8 +84,8 @@ MessageResult RunSdlPrompt(WindowPrompt& prompt, const std::function<void(const 
 
     SDL_ShowCursor(cursorWas);
     SDL_SetRelativeMouseMode(relativeWas);
-    if (focus)
-        SDL_PushEvent(&*focus);
+    for (SDL_Event& later : kept)
+        SDL_PushEvent(&later);
     return prompt.Answer();
 }
 
