@@ -68,7 +68,8 @@ int ProgramMain(int argc, char** argv)
     platform::SetBackend(backend.get());
     if (const int status = StartProgram(platform::ProgramFolder()); status != 0)
         return status;
-    platform::GetApplication().Run();
+    platform::Application& app = platform::GetApplication();
+    app.Run();
     // The objects of the game live until the program ends; nothing is saved on the way out.
     std::quick_exit(app.ExitStatus());
 }
