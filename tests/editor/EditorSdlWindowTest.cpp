@@ -94,6 +94,10 @@ protected:
         case SDL_WINDOWEVENT: e.window.windowID = id; break;
         default: break;
         }
+        if (!sdltest::QueueTakesEveryEvent()) {
+            platform::DeliverEventForTests(e);
+            return;
+        }
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void Click(int x, int y)

@@ -15,6 +15,15 @@ inline void UseDummyDrivers()
     setenv("SDL_RENDER_DRIVER", "software", 1);
 }
 
+// SDL 2's interface over SDL 3 (its patch levels begin at 50) fails on a pushed text event: the
+// tests hand their events to the backend there (platform::DeliverEventForTests).
+inline bool QueueTakesEveryEvent()
+{
+    SDL_version v;
+    SDL_GetVersion(&v);
+    return v.patch < 50;
+}
+
 inline SDL_Event Key(SDL_Scancode code, bool down)
 {
     SDL_Event e{};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,20 @@
 namespace platform {
 
 namespace {
+
+std::deque<SDL_Event> deliveredForTests;
+
+// The next event: SDL's own, else one a test handed in.
+bool NextEvent(SDL_Event& e)
+{
+    if (SDL_PollEvent(&e))
+        return true;
+    if (deliveredForTests.empty())
+        return false;
+    e = deliveredForTests.front();
+    deliveredForTests.pop_front();
+    return true;
+}
 
 // The format the output is opened in.
 constexpr int OutputRate = 44100;
@@ -756,13 +771,15 @@ int VirtualKeyFromSdl(int k)
     }
 }
 
+void DeliverEventForTests(const SDL_Event& event) { deliveredForTests.push_back(event); }
+
 bool SdlBackend::PollEvent(Event& out)
 {
     // The panel's clicks and edits of the frames drawn so far run now, between frames.
     if (panelUi_)
         panelUi_->RunPending();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (NextEvent(e)) {
         ImGuiPanel* ui = HostedPanel() && HostedPanel()->visible ? PanelUi() : nullptr;
         // A key let go while the panel is hidden (a key that started test play) is let go there too.
         if (!ui && e.type == SDL_KEYUP)
@@ -843,7 +860,8 @@ bool SdlBackend::PollEvent(Event& out)
 
 void SdlBackend::WaitEvent(std::uint32_t timeoutMs)
 {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+    if (deliveredForTests.empty())
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
 
 bool SdlBackend::SystemBoxes() const

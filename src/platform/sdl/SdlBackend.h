@@ -8,6 +8,7 @@
 
 #include "platform/Backend.h"
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -128,5 +129,10 @@ private:
 
 // Maps an SDL key to the virtual-key code the game reads; 0 for keys the game has no code for.
 int VirtualKeyFromSdl(int sdlKeycode);
+
+// For tests: an event as the window would deliver it, read once SDL's own queue is empty, in the
+// order handed in. SDL's queue itself takes pushed events too, but not on every SDL: SDL 2's
+// interface over SDL 3 fails on a pushed text event.
+void DeliverEventForTests(const SDL_Event& event);
 
 }  // namespace platform
