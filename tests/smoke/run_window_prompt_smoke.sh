@@ -19,11 +19,12 @@ fail() { echo "window prompt smoke: $*" >&2; exit 1; }
 win=$(find_window "Quorvin - LevelEditor" 792x573) || fail "no editor window of 792x573"
 
 # Whether the screen's column x, from y down for h pixels, crosses the prompt's caption bar
-# (red 44, green 60, blue 112).
+# (red 44, green 60, blue 112). ImageMagick 7.1 writes a stray line before -fx's result: the
+# last line is the answer.
 caption_bar_in() {
   timeout 10 import -window root "$work/screen.png" 2>/dev/null || return 1
-  [ "$(convert "$work/screen.png" -crop "1x$3+$1+$2" +repage \
-    -fx "abs(r*255-44)<10 && abs(g*255-60)<10 && abs(b*255-112)<10" -format "%[fx:maxima]" info:)" = 1 ]
+  [ "$(convert "$work/screen.png" -alpha off -crop "1x$3+$1+$2" +repage \
+    -fx "(abs(r*255-44)<10)*(abs(g*255-60)<10)*(abs(b*255-112)<10)" -format "%[fx:maxima]" info: | tail -n 1)" = 1 ]
 }
 # The prompt lies in the middle of the window: in the editor's window over the panel's edge, in
 # full screen over the play's frame scaled to the screen.
@@ -40,7 +41,7 @@ playing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | gr
 editing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 792'; }
 view_lit() {
   timeout 10 import -window "$win" "$work/view.png" 2>/dev/null &&
-    convert "$work/view.png" -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:
+    convert "$work/view.png" -alpha off -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:
 }
 view_dark() { [ "$(view_lit)" = 0 ]; }
 view_shows_level() { [ "$(view_lit)" = 1 ]; }
