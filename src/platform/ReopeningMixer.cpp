@@ -1,29 +1,35 @@
 #include "platform/ReopeningMixer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 namespace {
-// The outputs alive, in the order they were made; they need not end in the reverse order.
-std::vector<ReopeningMixer*>& Alive()
-{
-    static std::vector<ReopeningMixer*> alive;
-    return alive;
-}
+// The newest of the outputs alive; each links to the one made before it and after it, and they
+// need not end in the reverse order. A plain pointer, so that outputs that end while the program
+// exits (after other static objects have gone) still find it.
+ReopeningMixer* newest = nullptr;
 }  // namespace
 
-ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device))
+ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device)), older_(newest)
 {
-    Alive().push_back(this);
+    if (older_)
+        older_->newer_ = this;
+    newest = this;
 }
 
-ReopeningMixer::~ReopeningMixer() { std::erase(Alive(), this); }
+ReopeningMixer::~ReopeningMixer()
+{
+    if (older_)
+        older_->newer_ = newer_;
+    if (newer_)
+        newer_->older_ = older_;
+    else
+        newest = older_;
+}
 
-ReopeningMixer* ReopeningMixer::Current() { return Alive().empty() ? nullptr : Alive().back(); }
+ReopeningMixer* ReopeningMixer::Current() { return newest; }
 
 int ReopeningMixer::Load(std::span<const unsigned char> wave, std::string_view name)
 {

@@ -45,6 +45,8 @@ private:
     bool lost_ = false;
     std::uint32_t triedAt_ = 0;
     std::map<int, int> loops_;  // voice -> looped sound started there and not stopped since
+    ReopeningMixer* older_ = nullptr;  // the outputs alive, in the order they were made
+    ReopeningMixer* newer_ = nullptr;
 };
 
 }  // namespace platform
