@@ -14,6 +14,7 @@ build=$1
 root=$2
 version=$3
 source "$root/tests/smoke/xserver.sh"
+source "$root/tests/smoke/menu_screens.sh"
 fail() { echo "installed smoke: $*" >&2; exit 1; }
 
 if [ "$build" = --system ]; then
@@ -59,29 +60,6 @@ if [ "$system" = 1 ]; then
 else
   run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
 fi
-
-# The screen readers of the game's own smoke test (tests/smoke/run_smoke.sh): the screen is
-# 1024 x 768 and shows the 800 x 600 game scaled by 1.28; a menu's highlighted item is the only
-# golden text on the screen.
-shot() { import -window root "$work/$1.png"; }
-key() { xdotool key --window "$win" "$@"; }
-highlight() {
-  shot "$1"
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -separate \( -clone 0 -threshold 94% \) \
-    \( -clone 1 -threshold 60% \) \( -clone 1 -threshold 94% -negate \) \( -clone 2 -threshold 63% -negate \) \
-    -delete 0-2 -evaluate-sequence min -format "%@" info: 2>/dev/null |
-    awk -F'[x+]' -v top="$3" '$1 > 20 { print top + $4 }'
-}
-highlighted() {
-  local y
-  y=$(highlight "$1" "${3:-300}" "${4:-60}" "${5:-424}" "${6:-560}")
-  [ -n "$y" ] && [ "$y" -ge $(($2 - 4)) ] && [ "$y" -le $(($2 + 4)) ]
-}
-name_shown() {
-  shot typed
-  convert "$work/typed.png" -crop 424x20+300+381 +repage -colorspace gray -threshold 25% -format "%@" info: 2>/dev/null |
-    awk -F'[x+]' '{ exit !($1 >= 80 && $1 <= 130 && $3 >= 140 && $3 <= 175) }'
-}
 
 # The game: the start menu once the splash has ended by itself, a new player, the first level.
 age "$shipped"/*.lvl

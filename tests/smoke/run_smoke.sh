@@ -5,13 +5,13 @@ set -euo pipefail
 exe=$1
 root=$2
 source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/menu_screens.sh"
 start_x $((90 + RANDOM % 100))
 
 cd "$work"
 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
 app=$!
 
-shot() { import -window root "$work/$1.png"; }
 # The colour of a screen pixel as "r,g,b" (0-255).
 pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 fail() { echo "smoke: $*" >&2; exit 1; }
@@ -23,26 +23,7 @@ lit() {
   convert "$work/$1.png" -crop "$(( $4 * 128 / 100 ))x$(( $5 * 128 / 100 ))+$(( $2 * 128 / 100 ))+$(( $3 * 128 / 100 ))" \
     -colorspace gray -format "%[fx:maxima>0.25]" info:
 }
-key() { xdotool key --window "$win" "$@"; }
 
-# Each key waits for the screen it leads to, so that no press lands before its reader is there
-# and no two presses of one key fall into the same frame. A menu's highlighted item is the only
-# golden text on the screen (the moving logo has none); `highlight` gives the screen y of its top
-# within a band of the screen (x y w h in screen pixels), or nothing.
-highlight() {
-  shot "$1"
-  # Golden: red above 94 %, green between 60 and 94 %, blue below 63 %.
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -separate \( -clone 0 -threshold 94% \) \
-    \( -clone 1 -threshold 60% \) \( -clone 1 -threshold 94% -negate \) \( -clone 2 -threshold 63% -negate \) \
-    -delete 0-2 -evaluate-sequence min -format "%@" info: 2>/dev/null |
-    awk -F'[x+]' -v top="$3" '$1 > 20 { print top + $4 }'
-}
-# highlighted <shot> <expected top y> [x y w h]: the highlight stands at that height.
-highlighted() {
-  local y
-  y=$(highlight "$1" "${3:-300}" "${4:-60}" "${5:-424}" "${6:-560}")
-  [ -n "$y" ] && [ "$y" -ge $(($2 - 4)) ] && [ "$y" -le $(($2 + 4)) ]
-}
 # The start menu, "CHOOSE PLAYER" highlighted.
 start_menu() { highlighted menu 347 && [ "$(gpixel menu 10 10)" = "0,0,0" ] && [ "$(lit menu 250 300 300 250)" = 1 ]; }
 
@@ -102,12 +83,6 @@ wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highligh
 key Return
 wait_for highlighted newplayer 366 || fail "no name entry"
 key s m o k e
-# The name stands centred under the prompt, about 105 px wide.
-name_shown() {
-  shot typed
-  convert "$work/typed.png" -crop 424x20+300+381 +repage -colorspace gray -threshold 25% -format "%@" info: 2>/dev/null |
-    awk -F'[x+]' '{ exit !($1 >= 80 && $1 <= 130 && $3 >= 140 && $3 <= 175) }'
-}
 wait_for name_shown || fail "the typed name is not shown"
 key Return
 player_saved() { [ -f Players/SMOKE.sco ] && [ "$(stat -c %s Players/SMOKE.sco)" = 1604 ]; }
