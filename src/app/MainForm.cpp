@@ -16,6 +16,7 @@
 #include "frontend/Menu.h"
 #include "frontend/SplashScreen.h"
 #include "platform/Clock.h"
+#include "platform/DataFolders.h"
 #include "platform/EmbeddedAssets.h"
 #include "platform/Random.h"
 #include "platform/WindowPrompt.h"
@@ -28,14 +29,16 @@ TGameState LastGameState = gsSplash;
 
 namespace {
 
-// The main window, the screen and the game have one owner, made after the application object
-// and the ticker unit's lists: an exit while the window lives (std::exit from anywhere) releases
-// them first, while the application they unhook from and the tickers' storage still exist.
+// The main window, the screen and the game have one owner, made after the application object,
+// the ticker unit's lists and the data folders: an exit while the window lives (std::exit from
+// anywhere) releases them first, while the application they unhook from, the tickers' storage
+// and the folder the players' files are rewritten into still exist.
 struct ProgramObjects {
     ProgramObjects()
     {
         platform::GetApplication();
         ResetTickerUnitForTests();
+        platform::GetDataFolders();
     }
     ~ProgramObjects() { ShutdownGameObjects(); }
     std::unique_ptr<TMainForm> form;
