@@ -48,7 +48,13 @@ public:
     {
         std::filesystem::current_path(path);
     }
-    ~ScopedWorkingDirectory() { std::filesystem::current_path(old_); }
+    // A body run without rights (WithoutRights) may not enter the old folder again, when it
+    // lies in the superuser's home: that child process ends soon and needs it no more.
+    ~ScopedWorkingDirectory()
+    {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+    }
     ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
     ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 
