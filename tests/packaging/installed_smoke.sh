@@ -56,15 +56,15 @@ unread() { [ "$check_atime" = 0 ] || [ "$(stat -c %X "$1")" -lt 978307200 ]; }
 start_x $((300 + RANDOM % 100))
 cd "$elsewhere"
 if [ "$system" = 1 ]; then
-  run() { SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+  run() { SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" 2>>"$work/game.err" & app=$!; }
 else
-  run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" & app=$!; }
+  run() { HOME=$work/home XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$@" 2>>"$work/game.err" & app=$!; }
 fi
 
 # The game: the start menu once the splash has ended by itself, a new player, the first level.
 age "$shipped"/*.lvl
 run "$game"
-win=$(find_window Quorvin 1024x768) || fail "no full-screen game window"
+win=$(find_window Quorvin 1024x768) || fail "no full-screen game window (last seen: $(geometry_of "$(window_of Quorvin)"); the game says: $(cat "$work/game.err" 2>/dev/null))"
 # The window's class is the one the desktop entry names (StartupWMClass).
 class_is() { xprop -id "$win" WM_CLASS | grep -q "= \"$1\", \"$1\"\$"; }
 class_is quorvin || fail "the game window's class is not quorvin: $(xprop -id "$win" WM_CLASS)"

@@ -43,6 +43,10 @@ start_x() {
   done
   [ -n "$number" ] || { echo "smoke: no X server" >&2; exit 1; }
   export DISPLAY=":$number"
+  # The window manager draws its titles through fontconfig, which on a machine's first run
+  # builds its cache first: meanwhile the window manager answers nothing, and a window that asks
+  # for full screen then is left in a window. The cache is built here, before it starts.
+  if command -v fc-cache >/dev/null; then fc-cache >/dev/null 2>&1 || true; fi
   openbox >/dev/null 2>&1 &
   wm=$!
   wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
