@@ -92,7 +92,10 @@ if [ "$stage" != test ]; then
   if [ ! -x "$root/usr/bin/apt-get" ]; then
     command -v debootstrap >/dev/null || { apt-get update -qq && apt-get install -y -qq debootstrap >/dev/null; }
     say "debootstrap from $(mirror)"
-    debootstrap --variant=minbase "$suite" "$root" "$(mirror)" >"$root.debootstrap.log" 2>&1 ||
+    # A suite newer than this debootstrap (a code name it has no script for) is made as sid is.
+    script=()
+    [ -e "/usr/share/debootstrap/scripts/$suite" ] || script=(/usr/share/debootstrap/scripts/sid)
+    debootstrap --variant=minbase "$suite" "$root" "$(mirror)" "${script[@]}" >"$root.debootstrap.log" 2>&1 ||
       { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
     rm -f "$root.debootstrap.log"
   fi
