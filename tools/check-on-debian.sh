@@ -45,6 +45,9 @@ mirror() {
 
 if [ -z "$root" ]; then
   root=$(mktemp -d /var/tmp/quorvin-root.XXXXXX)
+  # The folder becomes the root's "/": others must be able to pass through it, as on any system
+  # (the tests that give up root's rights run as "nobody").
+  chmod 755 "$root"
   scratch=1
 else
   mkdir -p "$root"
