@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "core/Screen.h"
+#include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -30,6 +31,9 @@ CScreenDX::~CScreenDX()
     // The sound list keeps a pointer to the output; it must not outlive the output holding it.
     if (WaveList && DXSound)
         WaveList->Prepare(nullptr);
+    platform::Application& app = platform::GetApplication();
+    if (app.sound == DXSound.get())
+        app.sound = nullptr;
 }
 
 void CScreenDX::Init(platform::Display* display, platform::PictureList* imageList, platform::SoundList* waveList,
@@ -42,6 +46,8 @@ void CScreenDX::Init(platform::Display* display, platform::PictureList* imageLis
     WaveList = waveList;
     DXInput = input;
     DXSound = platform::GetBackend().OpenMixer();
+    // The message loop looks after the output between frames, and while none run.
+    platform::GetApplication().sound = DXSound.get();
     if (WaveList)
         WaveList->Prepare(DXSound.get());
 }

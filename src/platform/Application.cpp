@@ -1,10 +1,11 @@
 #include "platform/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Clock.h"
 #include "platform/OddBytes.h"
-#include "platform/ReopeningMixer.h"
+#include "platform/Sound.h"
 
 namespace platform {
 
@@ -35,6 +36,8 @@ void Application::Reset()
     closed_ = false;
     active_ = true;
     exitStatus_ = 0;
+    framesRan_ = errorBeforeFrames_ = false;
+    sound = nullptr;
 }
 
 void Application::Run()
@@ -82,9 +85,9 @@ void Application::Dispatch(const Event& e)
         if (onActivate)
             Guard([&] { onActivate(false); });
         break;
-    case Event::Type::SoundLost:
-        if (ReopeningMixer* sound = ReopeningMixer::Current())
-            sound->DeviceLost(GetClock().TickCount());
+    case Event::Type::Quit:
+        exitStatus_ = StatusOnQuit();
+        closed_ = true;
         break;
     }
 }
@@ -98,7 +101,7 @@ bool Application::Step()
     if (closed_)
         return false;
     // A lost sound device is tried again between frames; a try is quick, so no frame waits long.
-    if (ReopeningMixer* sound = ReopeningMixer::Current())
+    if (sound)
         sound->Tend(GetClock().TickCount());
 
     // Interval timers. A handler may switch timers on and off; only those enabled when their
@@ -120,6 +123,13 @@ bool Application::Step()
     }
     if (closed_)
         return false;
+    // An error that stopped the start-up leaves nothing that will ever run: once its box is
+    // answered the program ends, rather than leave an empty window behind.
+    if (errorBeforeFrames_ && std::none_of(timers_.begin(), timers_.end(), [](const Timer* t) { return t->enabled_; })) {
+        exitStatus_ = 1;
+        closed_ = true;
+        return false;
+    }
 
     // The idle timers: frames back to back while the application is active.
     bool ranIdle = false;
@@ -127,7 +137,7 @@ bool Application::Step()
         Timer* t = timers_[i];
         if (t->enabled_ && t->interval == 0 && (active_ || !t->activeOnly) && t->onTimer) {
             Guard(t->onTimer);
-            ranIdle = true;
+            ranIdle = framesRan_ = true;
         }
     }
     if (closed_)
@@ -149,6 +159,7 @@ void Application::ShowException(const std::exception& e)
     // An error before the first frame leaves a window that has shown nothing, which some window
     // systems never show: it shows a picture before the box.
     const bool windowShows = GetBackend().MakeWindowSeen();
+    errorBeforeFrames_ = errorBeforeFrames_ || !framesRan_;
     GetBackend().ShowErrorBox(EscapeInvalidUtf8(title), EscapeInvalidUtf8(message));
     if (!windowShows) {
         exitStatus_ = 1;

@@ -12,6 +12,8 @@ namespace platform {
 
 // A timer that calls its handler every `interval` ms while enabled. Interval 0 makes it the
 // idle timer: it runs on every pass of the message loop while the application is active.
+class Mixer;
+
 class Timer {
 public:
     std::uint32_t interval = 0;
@@ -38,6 +40,9 @@ public:
     std::function<void(int x, int y)> onMouseMove;
     std::function<void()> onClose;  // the window's close button
     std::function<void(bool active)> onActivate;  // the window gained or lost the focus
+    // The sound output, which its owner hands over for the loop to look after on every pass,
+    // whether or not frames run: a lost device is tried again from there.
+    Mixer* sound = nullptr;
 
     void AddTimer(Timer* timer) { timers_.push_back(timer); }
     void RemoveTimer(Timer* timer);
@@ -51,9 +56,12 @@ public:
     bool Step();
     void Close() { closed_ = true; }
     bool Closed() const { return closed_; }
-    // What the program ends with: 1 once an error found no window that could show, 0 otherwise.
+    // What the program ends with: 1 once an error found no window that could show, or stopped
+    // the start-up, 0 otherwise.
     int ExitStatus() const { return exitStatus_; }
     bool Active() const { return active_; }
+    // What the program ends with when the system asks it to quit now.
+    int StatusOnQuit() const { return errorBeforeFrames_ ? 1 : exitStatus_; }
 
     // The error box for an error that nothing caught: the title as caption and the message with
     // a full stop added when it has none, its bytes that are not UTF-8 as \xNN. The same caption
@@ -72,6 +80,8 @@ private:
     bool closed_ = false;
     bool active_ = true;
     int exitStatus_ = 0;
+    bool framesRan_ = false;          // an idle timer has run: the start-up is over
+    bool errorBeforeFrames_ = false;  // an error was shown before that
 };
 
 Application& GetApplication();

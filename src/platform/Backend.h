@@ -12,9 +12,12 @@ namespace platform {
 class Mixer;
 
 struct Event {
-    enum class Type { KeyDown, KeyUp, MouseMotion, MouseButton, Close, FocusGained, FocusLost, SoundLost };
+    // Close is the window's close button, which the program may answer with a question; Quit
+    // is the system asking the program to end (SIGTERM, SIGINT), which it does without one.
+    enum class Type { KeyDown, KeyUp, MouseMotion, MouseButton, Close, Quit, FocusGained, FocusLost };
     Type type = Type::Close;
     int key = 0;            // virtual-key code (KeyDown, KeyUp)
+    bool repeat = false;    // the system's auto-repeat of a held key (KeyDown)
     int dx = 0, dy = 0;     // relative motion (MouseMotion)
     int x = 0, y = 0;       // pointer position in display pixels (MouseMotion, MouseButton)
     int button = 0;         // 0 left, 1 right, 2 middle, 3 fourth (MouseButton)
@@ -62,7 +65,7 @@ public:
                                          MessageButtons buttons) = 0;
 
     // Opens the sound output at 44100 Hz, 16 bits, stereo; throws EGameError when there is none.
-    // Its device going away later comes as a SoundLost event.
+    // The output notices its device going away itself (Mixer::Tend).
     virtual std::unique_ptr<Mixer> OpenMixer() = 0;
     // Converts a sound to the output's format ahead of time, while the program has time to
     // spare, so that loading the same bytes into the mixer later costs next to nothing. The bytes

@@ -5,31 +5,9 @@
 
 namespace platform {
 
-namespace {
-// The newest of the outputs alive; each links to the one made before it and after it, and they
-// need not end in the reverse order. A plain pointer, so that outputs that end while the program
-// exits (after other static objects have gone) still find it.
-ReopeningMixer* newest = nullptr;
-}  // namespace
+ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device)) {}
 
-ReopeningMixer::ReopeningMixer(std::unique_ptr<Mixer> device) : device_(std::move(device)), older_(newest)
-{
-    if (older_)
-        older_->newer_ = this;
-    newest = this;
-}
-
-ReopeningMixer::~ReopeningMixer()
-{
-    if (older_)
-        older_->newer_ = newer_;
-    if (newer_)
-        newer_->older_ = older_;
-    else
-        newest = older_;
-}
-
-ReopeningMixer* ReopeningMixer::Current() { return newest; }
+ReopeningMixer::~ReopeningMixer() = default;
 
 int ReopeningMixer::Load(std::span<const unsigned char> wave, std::string_view name)
 {
@@ -94,6 +72,10 @@ void ReopeningMixer::DeviceLost(std::uint32_t now)
 
 void ReopeningMixer::Tend(std::uint32_t now)
 {
+    if (device_->TakeDeviceLoss()) {
+        DeviceLost(now);
+        return;
+    }
     if (lost_ && now - triedAt_ >= RetryMs)
         TryDevice(now, nullptr);
 }

@@ -10,8 +10,8 @@ namespace platform {
 // A sound output that outlives its device: a sound server that stops, headphones pulled out.
 // When the device goes, the game plays on silently and the device is tried again at once and
 // then every RetryMs; once it opens, the looped sounds that should be sounding (the menu
-// music, the magnets' buzz) start again. Sounds played meanwhile are lost. The message loop
-// reports the loss and tends the retries of the one output that is open (Current).
+// music, the magnets' buzz) start again. Sounds played meanwhile are lost. Its owner has the
+// message loop tend it (Application::sound): the loss is noticed there and the retries run.
 class ReopeningMixer : public Mixer {
 public:
     static constexpr std::uint32_t RetryMs = 3000;
@@ -31,12 +31,10 @@ public:
     // The device has gone (at tick count `now`): tries it again at once; when that fails, one
     // line on standard error says so, and the tries go on from Tend.
     void DeviceLost(std::uint32_t now);
-    // Called on every pass of the message loop: the next try, when one is due.
-    void Tend(std::uint32_t now);
+    // Called on every pass of the message loop: a loss the device tells of, or the next try,
+    // when one is due.
+    void Tend(std::uint32_t now) override;
     bool Lost() const { return lost_; }
-
-    // The output open now, the last one made of those alive; nullptr when none is.
-    static ReopeningMixer* Current();
 
 private:
     bool TryDevice(std::uint32_t now, std::string* why);
@@ -45,8 +43,6 @@ private:
     bool lost_ = false;
     std::uint32_t triedAt_ = 0;
     std::map<int, int> loops_;  // voice -> looped sound started there and not stopped since
-    ReopeningMixer* older_ = nullptr;  // the outputs alive, in the order they were made
-    ReopeningMixer* newer_ = nullptr;
 };
 
 }  // namespace platform

@@ -27,6 +27,12 @@ public:
     // another). Empty once it plays again, else why not. Either way every voice is silent after
     // it, the loaded sounds stay loaded and every call keeps working, heard or not.
     virtual std::string Reopen() { return {}; }
+    // Whether the device went away since the last call. An output hears that itself, on
+    // whatever thread its system tells it; it is asked on the program's own.
+    virtual bool TakeDeviceLoss() { return false; }
+    // Looked after on every pass of the message loop, at tick count `now`: an output that
+    // outlives its device notices the loss and tries the device again from here.
+    virtual void Tend(std::uint32_t /*now*/) {}
 };
 
 // The 14 named sounds and the rules for their copies: a looped item restarts its one loop;

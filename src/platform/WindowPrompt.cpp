@@ -276,13 +276,13 @@ bool WindowPrompt::Take(const Event& e)
         }
         break;
     case Event::Type::Close:
+    case Event::Type::Quit:
         answer_ = Dismissal(buttons_);
         answered_ = true;
         break;
     case Event::Type::MouseMotion:
     case Event::Type::FocusGained:
-    case Event::Type::FocusLost:
-    case Event::Type::SoundLost: return answered_;
+    case Event::Type::FocusLost: return answered_;
     }
     drawn_ = false;
     return answered_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Screen.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/ReopeningMixer.h"
 #include "support/TestWorld.h"
@@ -30,6 +31,8 @@ std::vector<std::string> Heard(const RecordingMixer& mixer, std::size_t from, st
     return heard;
 }
 
+ReopeningMixer& Output() { return static_cast<ReopeningMixer&>(*GameScreen->DXSound); }
+
 }  // namespace
 
 // Through the real message loop, in the menu with its music looping.
@@ -45,11 +48,11 @@ TEST(SoundDeviceLost, RetriedEvery3sUntilItOpensThenTheMenuMusicLoopsAgain)
     mixer.reopenAnswers = {"Connection refused", "Connection refused"};  // then it opens
 
     testing::internal::CaptureStderr();
-    w.backend.PushSoundLost();
+    w.backend.LoseSoundDevice();
     w.Step();
     const std::uint32_t lostAt = w.clock.TickCount();
     EXPECT_EQ(mixer.reopenTries, std::vector<std::uint32_t>{lostAt}) << "tried at once";
-    EXPECT_TRUE(ReopeningMixer::Current()->Lost());
+    EXPECT_TRUE(Output().Lost());
 
     // Silent meanwhile: the frames go on, a sound played now is lost.
     const int shown = w.backend.presentCount;
@@ -60,10 +63,10 @@ TEST(SoundDeviceLost, RetriedEvery3sUntilItOpensThenTheMenuMusicLoopsAgain)
     EXPECT_EQ(mixer.reopenTries.size(), 1u) << "no try before 3 s";
     w.Frame(20);
     EXPECT_EQ(mixer.reopenTries, (std::vector<std::uint32_t>{lostAt, lostAt + 3000}));
-    EXPECT_TRUE(ReopeningMixer::Current()->Lost());
+    EXPECT_TRUE(Output().Lost());
     w.Frames(150, 20);
     EXPECT_EQ(mixer.reopenTries, (std::vector<std::uint32_t>{lostAt, lostAt + 3000, lostAt + 6000}));
-    EXPECT_FALSE(ReopeningMixer::Current()->Lost());
+    EXPECT_FALSE(Output().Lost());
 
     // Back: the loop starts again from its beginning, on its voice; the key's sound is not made up for.
     EXPECT_EQ(Heard(mixer, logged, lostAt), (std::vector<std::string>{"unheard keygrab @0", "play menuloop @6000"}));
@@ -99,7 +102,6 @@ TEST_P(SoundDeviceLostLoops, Case)
     auto device = std::make_unique<RecordingMixer>();
     RecordingMixer& mixer = *device;
     ReopeningMixer output(std::move(device));
-    ASSERT_EQ(ReopeningMixer::Current(), &output);
     const std::vector<unsigned char> music = SilentWave(10000), effect = SilentWave(100);
     const int tune = output.Load(music, "tune"), blip = output.Load(effect, "blip");
     ASSERT_EQ(tune, 0);
@@ -148,13 +150,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {"unheard blip @0"}, true}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
-TEST(SoundDeviceLost, TheOutputTendedIsTheLastMadeOfThoseAliveInAnyOrderOfEnding)
+// The loop looks after the output its owner handed over, frames or none: a loss heard while
+// another window has the focus is tried at once, and the screen takes its output back as it goes.
+TEST(SoundDeviceLost, TheLoopTendsTheScreensOutputWhileNoFramesRun)
 {
-    auto first = std::make_unique<ReopeningMixer>(std::make_unique<RecordingMixer>());
-    auto second = std::make_unique<ReopeningMixer>(std::make_unique<RecordingMixer>());
-    EXPECT_EQ(ReopeningMixer::Current(), second.get());
-    first.reset();
-    EXPECT_EQ(ReopeningMixer::Current(), second.get());
-    second.reset();
-    EXPECT_EQ(ReopeningMixer::Current(), nullptr);
+    TestWorld w;
+    w.StartUpToMenu();
+    platform::Application& app = platform::GetApplication();
+    ASSERT_EQ(app.sound, GameScreen->DXSound.get());
+    RecordingMixer& mixer = *w.backend.mixer;
+    w.backend.Push({platform::Event::Type::FocusLost});
+    w.Step();
+    const int shown = w.backend.presentCount;
+    w.backend.LoseSoundDevice();
+    testing::internal::CaptureStderr();
+    w.Step();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mixer.reopenTries, std::vector<std::uint32_t>{w.clock.TickCount()});
+    EXPECT_EQ(w.backend.presentCount, shown) << "no frame ran";
+    ShutdownGameObjects();
+    EXPECT_EQ(app.sound, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "core/Screen.h"
 #include "frontend/SplashScreen.h"
+#include "platform/GameError.h"
 #include "platform/VirtualKeys.h"
 #include "profile/ScoreHandler.h"
 #include "support/EmbeddedBytes.h"
@@ -340,12 +341,11 @@ TEST(Startup, NoSoundOutputStopsTheStartUp)
     EXPECT_EQ(w.backend.errorBoxes[0].back(), '.');
     EXPECT_EQ(Game, nullptr);
     EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
+    // Nothing would ever run again: once the box is answered the program ends, with an error.
     w.Frames(10);
     EXPECT_EQ(w.backend.presentCount, 0);
-    EXPECT_FALSE(platform::GetApplication().Closed());
-    w.backend.PushClose();
-    w.Step();
     EXPECT_TRUE(platform::GetApplication().Closed());
+    EXPECT_EQ(platform::GetApplication().ExitStatus(), 1);
 }
 
 TEST(Startup, NoDisplayStopsTheStartUp)
@@ -358,10 +358,22 @@ TEST(Startup, NoDisplayStopsTheStartUp)
     EXPECT_FALSE(MainForm->zoFrameTimer.Enabled());
     w.Frames(5);
     EXPECT_EQ(w.backend.presentCount, 0);
-    // The window shows a picture of its own behind the box and stays for its close button.
+    // The window shows a picture of its own behind the box; once it is answered the program
+    // ends rather than leave an empty window.
     EXPECT_TRUE(w.backend.windowSeen);
+    EXPECT_TRUE(platform::GetApplication().Closed());
+    EXPECT_EQ(platform::GetApplication().ExitStatus(), 1);
+}
+
+// An error once the frames run (a level that cannot be read) leaves the game running.
+TEST(Startup, AnErrorAfterTheFirstFramesLeavesTheProgramRunning)
+{
+    TestWorld w;
+    w.StartUpToMenu();
+    platform::GetApplication().Guard([] { throw EGameError("Cannot open file level1.lvl"); });
+    w.Frames(5);
     EXPECT_FALSE(platform::GetApplication().Closed());
-    EXPECT_EQ(platform::GetApplication().ExitStatus(), 0);
+    EXPECT_EQ(platform::GetApplication().StatusOnQuit(), 0);
 }
 
 TEST(Startup, AnErrorWithAWindowThatCannotShowEndsTheProgramAfterTheBox)

@@ -92,17 +92,15 @@ protected:
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         Push(e);
     }
-    // A click in the middle of r, given in the renderer's logical pixels where it has them (full
-    // screen shows the frame scaled).
+    // A click in the middle of r, given in the frame's pixels: the window shows the frame
+    // scaled in full screen.
     void PushClick(const platform::Rect& r)
     {
-        int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        int logicalWidth = 0, logicalHeight = 0;
-        SDL_RenderGetLogicalSize(backend->Renderer(), &logicalWidth, &logicalHeight);
-        if (logicalWidth > 0) {
-            SDL_RenderLogicalToWindow(backend->Renderer(), static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                      &x, &y);
-        }
+        const platform::Point at = backend->FrameToWindow({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        PushClickAt(at.x, at.y);
+    }
+    void PushClickAt(int x, int y)
+    {
         Push(Motion(x, y));
         Push(Button(x, y, true));
         Push(Button(x, y, false));
@@ -217,8 +215,15 @@ TEST_F(EditorSdlPromptTest, InFullScreenTestPlayThePromptAnswersAndThePointerSta
     EXPECT_EQ(SDL_GetRelativeMouseMode(), relative);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), cursor);
 
-    // The box lies over the 800 x 600 frame; a click on its No lands there.
+    // The box lies over the 800 x 600 frame, shown larger on the screen: a click where its No
+    // shows answers No. A click where Yes lies in the frame's own pixels lands elsewhere on the
+    // screen's box, and answers nothing.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->Window(), &w, &h);
+    ASSERT_NE(w, 800) << "the screen shows the frame at its own size";
+    const platform::Rect yes = ButtonOfPrompt(0, 800, 600, SavePrompt);
     PushClose();
+    PushClickAt((yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2);
     PushClick(ButtonOfPrompt(1, 800, 600, SavePrompt));
     Frames(2);
     EXPECT_TRUE(Closed());

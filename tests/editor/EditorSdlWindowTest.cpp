@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/SdlTestEvents.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlInput.h"
 #include "playfield/Level.h"
 #include "support/ScratchFolder.h"
 

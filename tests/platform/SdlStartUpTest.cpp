@@ -38,7 +38,7 @@ TEST(SdlStartUp, SoundsConvertedAheadAreTheChunksTheMixerMakes)
         SCOPED_TRACE(info.name);
         const std::span<const unsigned char> wave = SoundBytes(info.name);
         ASSERT_FALSE(wave.empty());
-        const platform::SdlBackend::Samples ahead = platform::SdlBackend::ConvertWave(wave);
+        const platform::SdlSound::Samples ahead = platform::SdlSound::ConvertWave(wave);
         Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
         ASSERT_NE(ahead.data, nullptr);
         ASSERT_NE(loaded, nullptr);

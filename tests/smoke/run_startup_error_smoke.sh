@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real game in a folder without Players/: its start-up stops with an error box. The window
-# shows (black, as the game's ground) behind the box and stays after it, and its close request
-# ends the program. Every wait polls for its condition.
+# shows (black, as the game's ground) behind the box; once the box is answered the program ends
+# with status 1. Then the same with the game's own drawn box (where the system's cannot show),
+# whose text shows, which Return answers, and which SIGTERM ends. Every wait polls for its
+# condition.
 set -euo pipefail
 exe=$(realpath "$1")
 root=$2
@@ -10,7 +12,7 @@ fail() { echo "start-up error smoke: $*" >&2; exit 1; }
 start_x $((600 + RANDOM % 100))
 
 rmdir "$work/Players"
-(cd "$work" && SDL_NO_SIGNAL_HANDLERS=1 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" \
+(cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" \
   2>"$work/stderr.txt") &
 app=$!
 
@@ -32,17 +34,45 @@ black() {
 }
 wait_for black || fail "the window behind the box does not show black"
 
-# Return answers the box; the window stays, without frames, until it is closed.
+# Return answers the box, and the program ends with an error: nothing of it would ever run.
 box=$(box_id)
 timeout 10 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key --window "$box" Return
-box_gone() { ! box_shown; }
-wait_for box_gone || fail "Return did not answer the box"
-sleep 1
-kill -0 "$app" 2>/dev/null || fail "the program ended before its window was closed"
-xwininfo -id "$win" | grep -q IsViewable || fail "the window went with the box"
-wmctrl -i -c "$win"
 ended
-[ "$status" = 0 ] || fail "exit status $status after the close request (255: still running)"
+[ "$status" = 1 ] || fail "exit status $status after the box was answered (255: still running)"
 [ "$(wc -l < "$work/stderr.txt")" -eq 1 ] || fail "more than the error's line on stderr: $(cat "$work/stderr.txt")"
+
+# SIGTERM while SDL's box waits ends the program as well.
+(cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" 2>"$work/stderr.txt") &
+app=$!
+wait_for box_shown || fail "no error box the second time"
+kill -TERM "$app"
+ended
+[ "$status" = 1 ] || fail "exit status $status after SIGTERM in SDL's box (255: still running)"
+
+# The drawn box: its text shows over the black window, in the game's font.
+start_drawn() {
+  (cd "$work" && QUORVIN_TEST_NO_SYSTEM_BOX=1 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" \
+    2>"$work/stderr.txt") &
+  app=$!
+  win=$(find_window Quorvin) || fail "the game's window does not show with the drawn box"
+}
+drawn_box_shows() {
+  import -window "$win" "$work/drawn.png" 2>/dev/null &&
+    [ "$(convert "$work/drawn.png" -alpha off -colorspace gray -format "%[fx:maxima>0.5]" info: 2>/dev/null | tail -n1)" = 1 ]
+}
+start_drawn
+wait_for drawn_box_shows || fail "the drawn box does not show"
+timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key --window "$win" Return
+ended
+[ "$status" = 1 ] || fail "exit status $status after the drawn box was answered (255: still running)"
+! grep -q "X Error" "$work/stderr.txt" || fail "stderr: $(cat "$work/stderr.txt")"
+
+# SIGTERM while the drawn box waits: answered as its close button, and the program ends.
+start_drawn
+wait_for drawn_box_shows || fail "the drawn box does not show again"
+kill -TERM "$app"
+ended
+[ "$status" = 1 ] || fail "exit status $status after SIGTERM (255: still running)"
 echo "start-up error smoke: passed"

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -42,6 +43,9 @@ public:
     bool Queue(int voice, int sound, bool looped) override;
     bool canQueue = true;
     std::string Reopen() override;
+    // The device goes away; the output notices on its next Tend.
+    bool loseDevice = false;
+    bool TakeDeviceLoss() override { return std::exchange(loseDevice, false); }
 
     int CountPlays(std::string_view sound);
     int CountStops(std::string_view sound);
@@ -87,7 +91,12 @@ public:
     void PushMotion(int dx, int dy);
     void PushButton(int button, bool down);
     void PushClose() { Push({Event::Type::Close}); }
-    void PushSoundLost() { Push({Event::Type::SoundLost}); }
+    // The sound device goes away, as the output hears it from its system.
+    void LoseSoundDevice()
+    {
+        if (mixer)
+            mixer->loseDevice = true;
+    }
 
     std::deque<Event> events;
     std::deque<MessageResult> answers;  // for message boxes; Cancel when empty

@@ -1,0 +1,286 @@
+#include "platform/sdl/SdlPicture.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/GameError.h"
+#include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform {
+
+void SdlPicture::Open(int width, int height, bool waitVBlank)
+{
+    Close();
+    SDL_Window* window = window_.Get();
+    if (!window)
+        throw EGameError("The display has no window");
+    renderer_ = SDL_CreateRenderer(window, -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!renderer_)
+        throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    // SDL's software renderer takes the wait for the vertical blank and never waits: its
+    // presents are paced here at the display's rate instead, or an idle menu would present
+    // hundreds of unchanging frames a second.
+    refreshPeriod_ = {};
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (waitVBlank && software_) {
+        SDL_DisplayMode mode;
+        const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
+        nextRefresh_ = std::chrono::steady_clock::now();
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_)
+        throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    frameSmooth_ = false;
+    frameInTexture_ = false;
+    width_ = width;
+    height_ = height;
+}
+
+void SdlPicture::Close()
+{
+    if (dropRenderer)
+        dropRenderer();
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = nullptr;
+    scaledFactor_ = 0;
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    width_ = height_ = 0;
+    frameInTexture_ = false;
+}
+
+void SdlPicture::Present(const Surface& frame)
+{
+    if (!texture_ || frame.Width() != width_ || frame.Height() != height_)
+        return;
+    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
+    frameInTexture_ = true;
+    ShowFrame();
+    if (refreshPeriod_.count() > 0)
+        PaceLikeVBlank();
+}
+
+FrameFit SdlPicture::Fit(int& outW, int& outH) const
+{
+    outW = width_;
+    outH = height_;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return FitFrame(outW, outH, width_, height_);
+}
+
+void SdlPicture::ShowFrame()
+{
+    if (PanelBeside()) {
+        // The frame keeps its size at the top left and the panel sits right of it; a window made
+        // larger than asked shows the panel's face beyond them.
+        SDL_SetRenderDrawColor(renderer_, PanelFace.red, PanelFace.green, PanelFace.blue, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect place{0, 0, width_, height_};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        if (drawPanel)
+            drawPanel(renderer_);
+    } else {
+        // Full screen, or a window of any size the window manager gives it: the frame as large
+        // as fits, pixels kept square, bars beside it.
+        int outW = 0, outH = 0;
+        const FrameFit fit = Fit(outW, outH);
+        const SDL_Rect place{fit.place.left, fit.place.top, fit.place.Width(), fit.place.Height()};
+        // The frame is opaque: only bars beside it need the black ground.
+        if (place.w != outW || place.h != outH) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (SDL_Texture* scaled = ScaledFrame(fit.factor, place.w, place.h)) {
+            // Sharp and even at any size: whole pixels first, then the small rest smoothly.
+            SDL_SetRenderTarget(renderer_, scaled);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, scaled, nullptr, &place);
+        } else if (place.w > 0 && place.h > 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+    shownOnce_ = true;
+}
+
+SDL_Texture* SdlPicture::ScaledFrame(int factor, int placeWidth, int placeHeight)
+{
+    if (!SDL_RenderTargetSupported(renderer_))
+        return nullptr;
+    if (placeWidth == width_ && placeHeight == height_)
+        return nullptr;
+    // Nearest scaling by an uneven factor doubles some rows and columns and not others, which
+    // shows as bands in fine patterns such as the half-bright overlay.
+    // At a factor of 1 there are no whole pixels to add: a renderer that samples on the graphics
+    // side scales the frame smoothly straight from its texture, to the same pixels, with one
+    // pass less. The software renderer would convert the frame anew for each such copy.
+    const bool direct = factor == 1 && !software_;
+    if (direct != frameSmooth_) {
+        SDL_SetTextureScaleMode(texture_, direct ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        frameSmooth_ = direct;
+    }
+    if (direct)
+        return nullptr;
+    if (scaled_ && scaledFactor_ == factor)
+        return scaled_;
+    if (scaled_)
+        SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width_ * factor,
+                                height_ * factor);
+    scaledFactor_ = scaled_ ? factor : 0;
+    if (scaled_)
+        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    return scaled_;
+}
+
+void SdlPicture::ShowGround()
+{
+    // Black where the display's picture comes; with a display open beside a panel, the panel's
+    // face around it.
+    const bool panel = texture_ && PanelBeside();
+    const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
+    SDL_SetRenderDrawColor(renderer_, ground.red, ground.green, ground.blue, 255);
+    SDL_RenderClear(renderer_);
+    if (panel) {
+        const SDL_Rect place{0, 0, width_, height_};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &place);
+    }
+    SDL_RenderPresent(renderer_);
+    shownOnce_ = true;
+}
+
+void SdlPicture::ShowAgainIfAsked()
+{
+    if (!showAgain_)
+        return;
+    showAgain_ = false;
+    if (!renderer_)
+        return;
+    if (texture_ && frameInTexture_)
+        ShowFrame();
+    else
+        ShowGround();
+}
+
+bool SdlPicture::MakeSeen()
+{
+    if (!window_.Get())
+        return false;
+    if (shownOnce_)
+        return true;
+    // Where the display is not open, a renderer of any kind shows the ground; opening the
+    // display replaces it.
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_.Get(), -1, 0);
+    if (!renderer_)
+        return false;
+    ShowGround();
+    return true;
+}
+
+void SdlPicture::PaceLikeVBlank()
+{
+    // The refreshes fall on a fixed beat; a present that missed one waits for the next, as with
+    // a real wait. After a long stall the beat starts anew.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - nextRefresh_ > std::chrono::seconds(1))
+        nextRefresh_ = now;
+    while (nextRefresh_ <= now)
+        nextRefresh_ += refreshPeriod_;
+    std::this_thread::sleep_until(nextRefresh_);
+}
+
+Surface SdlPicture::ReadBack(int& width, int& height)
+{
+    width = width_;
+    height = height_;
+    const bool wholeWindow = PanelBeside();
+    if (wholeWindow)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Surface picture(width, height);
+    picture.Fill(0);
+    SDL_Texture* target =
+        renderer_ && SDL_RenderTargetSupported(renderer_)
+            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height)
+            : nullptr;
+    if (!target)
+        return picture;
+    // What a window showed cannot be read once presented: the same picture is drawn again
+    // into a texture, and read from there.
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ && frameInTexture_) {
+        const SDL_Rect place{0, 0, width_, height_};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    }
+    if (wholeWindow && drawPanel)
+        drawPanel(renderer_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB565, picture.Data(),
+                             width * static_cast<int>(sizeof(Pixel))) != 0)
+        picture.Fill(0);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    return picture;
+}
+
+void SdlPicture::ShowWhole(const Surface& picture)
+{
+    if (!PanelBeside()) {
+        Present(picture);
+        return;
+    }
+    SDL_Texture* whole = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                           picture.Width(), picture.Height());
+    if (!whole)
+        return;
+    SDL_UpdateTexture(whole, nullptr, picture.Data(), picture.Width() * static_cast<int>(sizeof(Pixel)));
+    SDL_RenderCopy(renderer_, whole, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_DestroyTexture(whole);
+}
+
+Point SdlPicture::WindowToFrame(Point window) const
+{
+    if (!texture_ || PanelBeside())
+        return window;
+    // Pointer positions come in the window's units, which a scaled desktop makes larger than
+    // the renderer's pixels.
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    window_.Size(winW, winH);
+    const FrameFit fit = Fit(outW, outH);
+    if (winW > 0 && winH > 0 && (winW != outW || winH != outH))
+        window = {static_cast<int>(static_cast<long long>(window.x) * outW / winW),
+                  static_cast<int>(static_cast<long long>(window.y) * outH / winH)};
+    return OutputToFrame(fit, width_, height_, window);
+}
+
+Point SdlPicture::FrameToWindow(Point frame) const
+{
+    if (!texture_ || PanelBeside())
+        return frame;
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    window_.Size(winW, winH);
+    const FrameFit fit = Fit(outW, outH);
+    Point output = FrameToOutput(fit, width_, height_, frame);
+    if (outW > 0 && outH > 0 && (winW != outW || winH != outH))
+        output = {static_cast<int>(static_cast<long long>(output.x) * winW / outW),
+                  static_cast<int>(static_cast<long long>(output.y) * winH / outH)};
+    return output;
+}
+
+}  // namespace platform
