@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/GameError.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +27,11 @@ namespace {
     throw EGameError(FormatMessage(text, path.string()));
 }
 
-unsigned char LowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 // Case folding of ASCII letters only: names are 8-bit text, and no locale decides the order.
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
-    auto lower = [](char c) { return LowerAscii(static_cast<unsigned char>(c)); };
+    // Compared as unsigned bytes, so that names with bytes above 127 sort after the ASCII ones.
+    auto lower = [](char c) { return static_cast<unsigned char>(LowerAscii(c)); };
     auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
                                   [&](char x, char y) { return lower(x) == lower(y); });
     if (ia == a.end() || ib == b.end())
@@ -175,8 +172,7 @@ bool MatchesMask(std::string_view name, std::string_view mask)
             starMask = m++;
             starName = n;
         } else if (m < mask.size() &&
-                   (mask[m] == '?' || LowerAscii(static_cast<unsigned char>(mask[m])) ==
-                                          LowerAscii(static_cast<unsigned char>(name[n])))) {
+                   (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
             ++m;
             ++n;
         } else if (starMask != std::string_view::npos) {

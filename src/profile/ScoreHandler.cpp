@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/AsciiCase.h"
 #include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
 #include "platform/OddBytes.h"
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 using LevelValue = std::int32_t (CScoreHistory::*)(std::int32_t) const;
 
@@ -60,7 +54,7 @@ std::string PlayerNameFromFileName(std::string_view fileName)
 {
     std::string name;
     for (std::size_t i = 0; i < fileName.size();) {
-        if (SameIgnoringCase(fileName.substr(i, PlayerFileExtension.size()), PlayerFileExtension)) {
+        if (platform::SameIgnoringCase(fileName.substr(i, PlayerFileExtension.size()), PlayerFileExtension)) {
             i += PlayerFileExtension.size();
         } else {
             name += fileName[i++];
