@@ -277,28 +277,6 @@ bool AllHex(std::string_view s) { return std::all_of(s.begin(), s.end(), HexDigi
 // A process id as the names write it: decimal, no leading zero, above 0.
 bool ProcessIdText(std::string_view s) { return AllDecimal(s) && s.front() != '0' && s.size() <= 9; }
 
-// Between prefix and suffix: 16 hex digits, and then nothing (the first naming), "-" and a
-// process id (the second), or "-", a process id, "-" and 8 hex digits (the present one).
-bool TemporaryNameOfOurPrefix(std::string_view name)
-{
-    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
-        return false;
-    name.remove_prefix(TemporaryPrefix.size());
-    name.remove_suffix(TemporarySuffix.size());
-    if (name.size() < 16 || !AllHex(name.substr(0, 16)))
-        return false;
-    name.remove_prefix(16);
-    if (name.empty())
-        return true;
-    if (name.front() != '-')
-        return false;
-    name.remove_prefix(1);
-    const auto dash = name.find('-');
-    if (dash == std::string_view::npos)
-        return ProcessIdText(name);
-    return ProcessIdText(name.substr(0, dash)) && name.size() - dash - 1 == 8 && AllHex(name.substr(dash + 1));
-}
-
 std::atomic<int> leftoverAge{LeftoverAgeSeconds};
 
 // Unchanged for at least the age, to the nanosecond: a file of this moment is not old enough
@@ -328,7 +306,7 @@ int LockLeftover(const fs::path& path)
         return -1;
     // A save holds the lock from just after making its file until it has renamed it, which the
     // lock shows across pid namespaces, where no process id can. The minute covers the moment
-    // between the making and the locking, and earlier versions, which did not lock.
+    // between the making and the locking.
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat locked {};
@@ -354,17 +332,17 @@ bool StillNamed(int fd, const fs::path& path)
 
 bool IsTemporaryName(std::string_view name)
 {
-    if (TemporaryNameOfOurPrefix(name))
-        return true;
-    // The naming before all of those: "." + file name + ".tmp" + process id + "-" + counter.
-    if (name.size() < 2 || name.front() != '.')
+    // Between prefix and suffix: 16 hex digits, "-", a process id, "-" and 8 hex digits.
+    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
         return false;
-    const auto tmp = name.rfind(".tmp");
-    if (tmp == std::string_view::npos || tmp == 0)
+    name.remove_prefix(TemporaryPrefix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    if (name.size() < 16 + 1 || !AllHex(name.substr(0, 16)) || name[16] != '-')
         return false;
-    const std::string_view tail = name.substr(tmp + 4);
-    const auto dash = tail.find('-');
-    return dash != std::string_view::npos && AllDecimal(tail.substr(0, dash)) && AllDecimal(tail.substr(dash + 1));
+    name.remove_prefix(16 + 1);
+    const auto dash = name.find('-');
+    return dash != std::string_view::npos && ProcessIdText(name.substr(0, dash)) && name.size() - dash - 1 == 8 &&
+           AllHex(name.substr(dash + 1));
 }
 
 void SetLeftoverAgeForTests(int seconds) { leftoverAge.store(seconds); }

@@ -79,7 +79,7 @@ inline constexpr std::string_view TemporarySuffix = ".tmp";
 // Saves put this id into their temporary names instead of the process's own (0 gives that back),
 // so that tests can make two savers look like two programs of one id.
 void SetSaveProcessIdForTests(int processId);
-// True for a name of a temporary file a save of this program makes, now or in earlier versions.
+// True for a name of a temporary file a save of this program makes.
 bool IsTemporaryName(std::string_view name);
 // True for a plain file of a temporary name that a cut-off save left: no save holds its lock
 // (a save locks its temporary file from just after making it until it is renamed) and it has
@@ -87,7 +87,7 @@ bool IsTemporaryName(std::string_view name);
 inline constexpr int LeftoverAgeSeconds = 60;
 bool IsLeftoverTemporaryFile(const std::filesystem::path& path);
 // Removes the leftover temporary files of the folder that saves cut off (by a kill or a power
-// cut) left, of the present naming and of the earlier ones.
+// cut) left.
 void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 // Makes files unchanged for this many seconds old enough to be leftovers (LeftoverAgeSeconds
 // gives the real age back), so that tests can sweep while saves run.

@@ -92,7 +92,7 @@ TEST_F(ScoreHandlerFiles, AnyLegalFileNameListsAndTheLeftoversOfCutOffSavesGo)
     const std::string longest = std::string(251, 'L') + ".sco";  // 255 bytes
     for (const std::string& file : {std::string("a\\b.sco"), longest, std::string("t\tab\x7f.sco")})
         WriteAllBytes(PlayerFile(file), ProfileWithLevelsDone(6));
-    const std::string leftovers[] = {".a\\b.sco.tmp812-0", platform::TemporaryNameFor(longest)};
+    const std::string leftovers[] = {platform::TemporaryNameFor("a\\b.sco"), platform::TemporaryNameFor(longest)};
     for (const std::string& leftover : leftovers) {
         WriteAllBytes(PlayerFile(leftover), {1});
         MakeOlder(PlayerFile(leftover), 90);
@@ -129,7 +129,7 @@ TEST_F(ScoreHandlerFiles, AReadOnlyPlayersFolderStillStartsAndMakesShortFilesWho
 {
     WriteAllBytes(PlayerFile("Right.sco"), ProfileWithLevelsDone(3, 1604));
     WriteAllBytes(PlayerFile("Short.sco"), ProfileWithLevelsDone(2, 5));
-    WriteAllBytes(PlayerFile(".Right.sco.tmp77-1"), {1});  // cannot go, and need not
+    WriteAllBytes(PlayerFile(platform::TemporaryNameFor("Right.sco")), {1});  // cannot go, and need not
     fs::permissions("Players", fs::perms::owner_read | fs::perms::owner_exec);
 
     WithoutRights(fs::current_path(), [] {
