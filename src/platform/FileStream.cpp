@@ -244,17 +244,24 @@ void SetSaveProcessIdForTests(int processId) { saveProcessIdForTests.store(proce
 
 std::string TemporaryNameFor(std::string_view fileName) { return TemporaryNameFor(fileName, SaveProcessId(), RandomPart()); }
 
-std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart)
+std::string FileNameHash(std::string_view fileName)
 {
-    // FNV-1a over the file's name keeps the name short whatever the file's, and tells which file
-    // a leftover was for.
+    // FNV-1a over the file's name.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : fileName) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
+    std::string hex;
+    AppendHex(hex, hash, 16);
+    return hex;
+}
+
+std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart)
+{
+    // The hash keeps the name short whatever the file's, and tells which file a leftover was for.
     std::string name(TemporaryPrefix);
-    AppendHex(name, hash, 16);
+    name += FileNameHash(fileName);
     name += '-';
     name += std::to_string(processId);
     name += '-';

@@ -76,6 +76,8 @@ std::string TemporaryNameFor(std::string_view fileName);
 std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart);
 inline constexpr std::string_view TemporaryPrefix = ".quorvin-";
 inline constexpr std::string_view TemporarySuffix = ".tmp";
+// 16 hex digits that stand for a file's name in the short names of files made beside it.
+std::string FileNameHash(std::string_view fileName);
 // Saves put this id into their temporary names instead of the process's own (0 gives that back),
 // so that tests can make two savers look like two programs of one id.
 void SetSaveProcessIdForTests(int processId);
