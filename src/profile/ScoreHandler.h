@@ -55,9 +55,9 @@ public:
     // chosen or the handler goes: a game that asks for it meanwhile is refused. The profile is
     // read from its file again, since another game may have played it since it was listed, and
     // the player before is let go. False, with nothing changed, when another game plays it.
-    // Where no hold can be had (a folder without write rights, where no save can overwrite
-    // anything either), the profile is chosen all the same. A file that cannot be read raises,
-    // and the player before stays chosen.
+    // Where no hold can be had at all (a file system without locks; a new player in a folder
+    // that takes no new files, where it cannot be saved either), the profile is chosen all the
+    // same. A file that cannot be read raises, and the player before stays chosen.
     bool ChoosePlayer(CScoreHistory& player);
 
     std::int32_t BestScore(std::int32_t level) const;
@@ -76,8 +76,8 @@ private:
     // Saves a profile just read, unless another game plays it and so has it in hand.
     static void RewriteUnlessPlayedElsewhere(CScoreHistory& player);
 
-    // The chosen player by its file, which no other profile shares: the profile is found again
-    // in the list, so that the list may be changed under it.
+    // The chosen player is known by its file, which no other profile shares, and not by its
+    // address, which a list changed under the handler could give to another profile.
     std::optional<std::string> chosenFile_;
     platform::FileLock chosenHold_;
 };
