@@ -26,7 +26,7 @@ constexpr int OpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 int OpenForLocking(const fs::path& path, bool create)
 {
     int fd = ::open(path.c_str(), O_RDWR | OpenFlags | (create ? O_CREAT : 0), 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY))
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(path.c_str(), O_RDONLY | OpenFlags);
     if (fd < 0)
         return -1;
