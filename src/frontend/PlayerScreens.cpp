@@ -5,6 +5,8 @@
 #include "core/Game.h"
 #include "core/Screen.h"
 #include "frontend/MenuMain.h"
+#include "platform/Application.h"
+#include "platform/OddBytes.h"
 #include "platform/VirtualKeys.h"
 
 using namespace platform;
@@ -15,6 +17,19 @@ constexpr std::int32_t PlayerRowsShown = 20;
 constexpr std::int32_t PlayerKeyRepeat = 100;
 
 bool IsNameKey(std::uint8_t k) { return (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 97 && k <= 122); }
+
+// Makes the player the game's own, or tells that another game plays it and changes nothing:
+// two games saving one player's file would each put back what the other had won.
+bool TakePlayer(CScoreHistory& player)
+{
+    if (!Game->ScoreHandler->ChoosePlayer(player)) {
+        Application& app = GetApplication();
+        app.MessageBox(EscapeInvalidUtf8(player.Name + std::string(PlayingElsewhereText)), app.title, MessageButtons::Ok);
+        return false;
+    }
+    Game->Player = &player;
+    return true;
+}
 
 }  // namespace
 
@@ -79,7 +94,8 @@ void CPlayerForm::ChooseSelected()
         owner.SetTextForm(std::make_unique<CNewPlayerForm>(owner));
         return;
     }
-    Game->Player = (*Players)[Selected - 1].get();
+    if (!TakePlayer(*(*Players)[Selected - 1]))
+        return;
     owner.CurrentMenu = owner.MainMenu;
     Close();
 }
@@ -105,7 +121,14 @@ void CNewPlayerForm::HandleInput()
         CScoreHandler& scores = *Game->ScoreHandler;
         // A name whose file cannot be written raises here: the error box shows and this screen
         // stays as it was, with the player and the menu unchanged.
-        Game->Player = scores.PlayerExists(PlayerName) ? scores.FindPlayer(PlayerName) : scores.AddPlayer(PlayerName);
+        CScoreHistory* player =
+            scores.PlayerExists(PlayerName) ? scores.FindPlayer(PlayerName) : scores.AddPlayer(PlayerName);
+        if (!TakePlayer(*player)) {
+            // Back to the list, to choose another player or to make one.
+            CMenuMain& owner = *Owner;
+            owner.SetTextForm(std::make_unique<CPlayerForm>(owner));
+            return;
+        }
         Owner->CurrentMenu = Owner->MainMenu;
         done = true;
     } else if (IsNameKey(k)) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "profile/ScoreHandler.h"
 #include "frontend/TextForm.h"
 
 constexpr std::int32_t MaxPlayerNameLength = 15;
+// After the player's name, when another game plays that player.
+inline constexpr std::string_view PlayingElsewhereText = " is playing in another window";
 
 // "CHOOSE PLAYER": the "NEW PLAYER" row, then every player with the next level to play.
 class CPlayerForm : public CTextForm {

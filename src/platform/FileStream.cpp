@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/GameError.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +27,11 @@ namespace {
     throw EGameError(FormatMessage(text, path.string()));
 }
 
-unsigned char LowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 // Case folding of ASCII letters only: names are 8-bit text, and no locale decides the order.
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
-    auto lower = [](char c) { return LowerAscii(static_cast<unsigned char>(c)); };
+    // Compared as unsigned bytes, so that names with bytes above 127 sort after the ASCII ones.
+    auto lower = [](char c) { return static_cast<unsigned char>(LowerAscii(c)); };
     auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
                                   [&](char x, char y) { return lower(x) == lower(y); });
     if (ia == a.end() || ib == b.end())
@@ -175,8 +172,7 @@ bool MatchesMask(std::string_view name, std::string_view mask)
             starMask = m++;
             starName = n;
         } else if (m < mask.size() &&
-                   (mask[m] == '?' || LowerAscii(static_cast<unsigned char>(mask[m])) ==
-                                          LowerAscii(static_cast<unsigned char>(name[n])))) {
+                   (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
             ++m;
             ++n;
         } else if (starMask != std::string_view::npos) {
@@ -248,17 +244,24 @@ void SetSaveProcessIdForTests(int processId) { saveProcessIdForTests.store(proce
 
 std::string TemporaryNameFor(std::string_view fileName) { return TemporaryNameFor(fileName, SaveProcessId(), RandomPart()); }
 
-std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart)
+std::string FileNameHash(std::string_view fileName)
 {
-    // FNV-1a over the file's name keeps the name short whatever the file's, and tells which file
-    // a leftover was for.
+    // FNV-1a over the file's name.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : fileName) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
+    std::string hex;
+    AppendHex(hex, hash, 16);
+    return hex;
+}
+
+std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart)
+{
+    // The hash keeps the name short whatever the file's, and tells which file a leftover was for.
     std::string name(TemporaryPrefix);
-    AppendHex(name, hash, 16);
+    name += FileNameHash(fileName);
     name += '-';
     name += std::to_string(processId);
     name += '-';
@@ -280,28 +283,6 @@ bool AllHex(std::string_view s) { return std::all_of(s.begin(), s.end(), HexDigi
 
 // A process id as the names write it: decimal, no leading zero, above 0.
 bool ProcessIdText(std::string_view s) { return AllDecimal(s) && s.front() != '0' && s.size() <= 9; }
-
-// Between prefix and suffix: 16 hex digits, and then nothing (the first naming), "-" and a
-// process id (the second), or "-", a process id, "-" and 8 hex digits (the present one).
-bool TemporaryNameOfOurPrefix(std::string_view name)
-{
-    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
-        return false;
-    name.remove_prefix(TemporaryPrefix.size());
-    name.remove_suffix(TemporarySuffix.size());
-    if (name.size() < 16 || !AllHex(name.substr(0, 16)))
-        return false;
-    name.remove_prefix(16);
-    if (name.empty())
-        return true;
-    if (name.front() != '-')
-        return false;
-    name.remove_prefix(1);
-    const auto dash = name.find('-');
-    if (dash == std::string_view::npos)
-        return ProcessIdText(name);
-    return ProcessIdText(name.substr(0, dash)) && name.size() - dash - 1 == 8 && AllHex(name.substr(dash + 1));
-}
 
 std::atomic<int> leftoverAge{LeftoverAgeSeconds};
 
@@ -332,7 +313,7 @@ int LockLeftover(const fs::path& path)
         return -1;
     // A save holds the lock from just after making its file until it has renamed it, which the
     // lock shows across pid namespaces, where no process id can. The minute covers the moment
-    // between the making and the locking, and earlier versions, which did not lock.
+    // between the making and the locking.
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat locked {};
@@ -358,17 +339,17 @@ bool StillNamed(int fd, const fs::path& path)
 
 bool IsTemporaryName(std::string_view name)
 {
-    if (TemporaryNameOfOurPrefix(name))
-        return true;
-    // The naming before all of those: "." + file name + ".tmp" + process id + "-" + counter.
-    if (name.size() < 2 || name.front() != '.')
+    // Between prefix and suffix: 16 hex digits, "-", a process id, "-" and 8 hex digits.
+    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
         return false;
-    const auto tmp = name.rfind(".tmp");
-    if (tmp == std::string_view::npos || tmp == 0)
+    name.remove_prefix(TemporaryPrefix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    if (name.size() < 16 + 1 || !AllHex(name.substr(0, 16)) || name[16] != '-')
         return false;
-    const std::string_view tail = name.substr(tmp + 4);
-    const auto dash = tail.find('-');
-    return dash != std::string_view::npos && AllDecimal(tail.substr(0, dash)) && AllDecimal(tail.substr(dash + 1));
+    name.remove_prefix(16 + 1);
+    const auto dash = name.find('-');
+    return dash != std::string_view::npos && ProcessIdText(name.substr(0, dash)) && name.size() - dash - 1 == 8 &&
+           AllHex(name.substr(dash + 1));
 }
 
 void SetLeftoverAgeForTests(int seconds) { leftoverAge.store(seconds); }

@@ -76,10 +76,12 @@ std::string TemporaryNameFor(std::string_view fileName);
 std::string TemporaryNameFor(std::string_view fileName, int processId, std::uint32_t randomPart);
 inline constexpr std::string_view TemporaryPrefix = ".quorvin-";
 inline constexpr std::string_view TemporarySuffix = ".tmp";
+// 16 hex digits that stand for a file's name in the short names of files made beside it.
+std::string FileNameHash(std::string_view fileName);
 // Saves put this id into their temporary names instead of the process's own (0 gives that back),
 // so that tests can make two savers look like two programs of one id.
 void SetSaveProcessIdForTests(int processId);
-// True for a name of a temporary file a save of this program makes, now or in earlier versions.
+// True for a name of a temporary file a save of this program makes.
 bool IsTemporaryName(std::string_view name);
 // True for a plain file of a temporary name that a cut-off save left: no save holds its lock
 // (a save locks its temporary file from just after making it until it is renamed) and it has
@@ -87,7 +89,7 @@ bool IsTemporaryName(std::string_view name);
 inline constexpr int LeftoverAgeSeconds = 60;
 bool IsLeftoverTemporaryFile(const std::filesystem::path& path);
 // Removes the leftover temporary files of the folder that saves cut off (by a kill or a power
-// cut) left, of the present naming and of the earlier ones.
+// cut) left.
 void RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 // Makes files unchanged for this many seconds old enough to be leftovers (LeftoverAgeSeconds
 // gives the real age back), so that tests can sweep while saves run.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
 #include "platform/GameError.h"
 
 namespace platform {
@@ -348,15 +349,6 @@ void PictureList::AddBmp(std::string name, std::span<const unsigned char> bmp, i
     Add(std::make_unique<Picture>(std::move(name), std::move(pixels), patternWidth, patternHeight, transparent,
                                   RGB565(keyRed, keyGreen, keyBlue)));
 }
-
-namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
 
 Picture* PictureList::TryFind(std::string_view name) const
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/GameError.h"
 
 namespace platform {
@@ -43,15 +44,6 @@ bool SoundList::LoadNext()
 }
 
 void SoundList::LoadNow(std::string_view name) { Load(FindItem(name)); }
-
-namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
 
 SoundList::Item& SoundList::FindItem(std::string_view name)
 {

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/AsciiCase.h"
 #include "platform/DataFolders.h"
 #include "platform/FileStream.h"
 #include "platform/GameError.h"
 #include "platform/OddBytes.h"
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 using LevelValue = std::int32_t (CScoreHistory::*)(std::int32_t) const;
 
@@ -60,7 +54,7 @@ std::string PlayerNameFromFileName(std::string_view fileName)
 {
     std::string name;
     for (std::size_t i = 0; i < fileName.size();) {
-        if (SameIgnoringCase(fileName.substr(i, PlayerFileExtension.size()), PlayerFileExtension)) {
+        if (platform::SameIgnoringCase(fileName.substr(i, PlayerFileExtension.size()), PlayerFileExtension)) {
             i += PlayerFileExtension.size();
         } else {
             name += fileName[i++];
@@ -81,7 +75,7 @@ CScoreHandler::~CScoreHandler()
     // after each finished level, so mostly nothing is written.
     for (const auto& player : Players) {
         try {
-            player->SaveUnlessUnchanged();
+            player->SaveIfChanged();
         } catch (const EGameError&) {
         }
     }
@@ -115,7 +109,7 @@ void CScoreHandler::LoadPlayers()
         }
         // Kept with its numbers as read; a later save fails the usual way, in the error box.
         try {
-            player->SaveUnlessUnchanged();
+            RewriteUnlessPlayedElsewhere(*player);
         } catch (const EGameError& e) {
             tell(file, std::string("kept as read, it cannot be rewritten (") + e.what() + ")");
         }
@@ -144,9 +138,34 @@ CScoreHistory* CScoreHandler::AddPlayer(const std::string& name, const std::stri
     if (PlayerExists(name))
         return nullptr;
     auto player = std::make_unique<CScoreHistory>(name, fileName);
-    player->SaveUnlessUnchanged();
+    RewriteUnlessPlayedElsewhere(*player);
     Players.push_back(std::move(player));
     return Players.back().get();
+}
+
+void CScoreHandler::RewriteUnlessPlayedElsewhere(CScoreHistory& player)
+{
+    // Held only for the moment of the rewrite: the file is compared and written with no other
+    // game saving between.
+    const platform::FileLock hold = player.FileNameIsUsable() ? platform::FileLock(player.FilePath())
+                                                              : platform::FileLock();
+    if (hold.GetState() != platform::FileLock::State::HeldElsewhere)
+        player.SaveUnlessUnchanged();
+}
+
+bool CScoreHandler::ChoosePlayer(CScoreHistory& player)
+{
+    if (player.FileName == chosenFile_)
+        return true;
+    // A file name that no file can have needs no hold: nothing is ever saved under it.
+    platform::FileLock hold = player.FileNameIsUsable() ? platform::FileLock(player.FilePath())
+                                                        : platform::FileLock();
+    if (hold.GetState() == platform::FileLock::State::HeldElsewhere)
+        return false;
+    player.Load();
+    chosenFile_ = player.FileName;
+    chosenHold_ = std::move(hold);
+    return true;
 }
 
 std::int32_t CScoreHandler::BestScore(std::int32_t level) const

@@ -78,6 +78,7 @@ void CScoreHistory::Load()
     Image image = ToBytes();
     platform::FileStream::OpenRead(FilePath()).Read(image.data(), image.size());
     FromBytes(image);
+    inFile_ = image;
 }
 
 void CScoreHistory::Save() const
@@ -88,6 +89,13 @@ void CScoreHistory::Save() const
     }
     const Image image = ToBytes();
     platform::SaveFileSafely(FilePath(), image);
+    inFile_ = image;
+}
+
+void CScoreHistory::SaveIfChanged() const
+{
+    if (ToBytes() != inFile_)
+        Save();
 }
 
 void CScoreHistory::SaveUnlessUnchanged() const
@@ -98,8 +106,10 @@ void CScoreHistory::SaveUnlessUnchanged() const
         const std::size_t got =
             platform::FileStream::OpenRead(FilePath()).Read(onDisk.data(), onDisk.size());
         const Image image = ToBytes();
-        if (got == image.size() && std::equal(image.begin(), image.end(), onDisk.begin()))
+        if (got == image.size() && std::equal(image.begin(), image.end(), onDisk.begin())) {
+            inFile_ = image;
             return;
+        }
     }
     Save();
 }

@@ -38,6 +38,10 @@ public:
     // Saves only when the file does not hold exactly the profile's 1604 bytes already, so that
     // a file that is right needs neither free space nor write rights.
     void SaveUnlessUnchanged() const;
+    // Saves only when the profile has changed since it was last read from or written to its
+    // file. Another game may have written the file since: a profile this game has not changed
+    // must not put its older numbers back over that.
+    void SaveIfChanged() const;
 
     void StoreScore(std::int32_t score, std::int32_t level);
     // Stores the score only when it beats the level's best.
@@ -49,6 +53,7 @@ public:
     // A file name holding a path separator names no file of the folder, so it cannot reach
     // outside it: such a profile never loads, and saving it raises "Cannot create file %s".
     bool FileNameIsUsable() const;
+    std::filesystem::path FilePath() const;
 
     Image ToBytes() const;
     void FromBytes(const Image& image);
@@ -59,7 +64,7 @@ public:
     std::array<LevelScoreEntry, MaxLevels> Entries{};  // level 1 first
 
 private:
-    std::filesystem::path FilePath() const;
+    mutable Image inFile_{};  // the bytes last read from or written to the file
     static bool HasEntry(std::int32_t level) { return level >= 1 && level <= MaxLevels; }
     LevelScoreEntry& Entry(std::int32_t level) { return Entries[level - 1]; }
 };

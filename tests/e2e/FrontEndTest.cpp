@@ -21,6 +21,7 @@
 #include "frontend/PlayerScreens.h"
 #include "profile/ScoreHandler.h"
 #include "frontend/SplashScreen.h"
+#include "platform/FileLock.h"
 #include "platform/VirtualKeys.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
@@ -488,6 +489,59 @@ TEST_F(FrontEnd, AnExistingPlayerIsChosenFromTheList)
     auto* levels = dynamic_cast<CLevelForm*>(Game->Menu->TextForm);
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->SelectedLevel, 5);
+}
+
+// Another window's game is stood for by a hold of this process on the player's file.
+TEST_F(FrontEnd, APlayerPlayingInAnotherWindowIsToldOfAndTheChooserComesBack)
+{
+    const fs::path zedFile = w.Dir() / "Players" / "Zed.sco";
+    std::vector<std::uint8_t> bytes(1604, 0);
+    bytes[0] = 4;
+    WriteAllBytes(zedFile, bytes);
+    auto otherWindow = std::make_unique<FileLock>(zedFile);
+    auto eveWindow = std::make_unique<FileLock>(w.Dir() / "Players" / "EVE.sco");
+    StartToTheStartMenu();
+
+    // From the list: the box, and the list stays with Zed highlighted.
+    Choose("CHOOSE PLAYER");
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ASSERT_EQ(w.backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(w.backend.messageBoxes[0], "Zed is playing in another window");
+    auto* list = dynamic_cast<CPlayerForm*>(Game->Menu->TextForm);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Selected, 1);
+    EXPECT_EQ(Game->Player, nullptr);
+
+    // A new name that the other window has just taken: the box, then the list again.
+    Press(VK_UP);
+    Press(VK_RETURN);
+    for (char c : std::string("EVE"))
+        Press(c);
+    Press(VK_RETURN);
+    ASSERT_EQ(w.backend.messageBoxes.size(), 2u);
+    EXPECT_EQ(w.backend.messageBoxes[1], "EVE is playing in another window");
+    ASSERT_NE(dynamic_cast<CPlayerForm*>(Game->Menu->TextForm), nullptr);
+    EXPECT_EQ(Game->Player, nullptr);
+    EXPECT_FALSE(fs::exists(w.Dir() / "Players" / "EVE.sco"));
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Highlighted(), "CHOOSE PLAYER");
+
+    // The other window plays Zed on to level 6 and ends: Zed is chosen here with that.
+    bytes[0] = 6;
+    WriteAllBytes(zedFile, bytes);
+    otherWindow.reset();
+    Choose("CHOOSE PLAYER");
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ASSERT_NE(Game->Player, nullptr);
+    EXPECT_EQ(Game->Player->Name, "Zed");
+    EXPECT_EQ(w.backend.messageBoxes.size(), 2u);
+    Press(VK_RETURN);  // PLAY
+    auto* levels = dynamic_cast<CLevelForm*>(Game->Menu->TextForm);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->SelectedLevel, 7);
+    EXPECT_EQ(FileLock(zedFile).GetState(), FileLock::State::HeldElsewhere);
 }
 
 }  // namespace

@@ -308,14 +308,12 @@ TEST(SaveFileSafely, TheSweepRemovesOnlyOldLeftoversOfOurNamingsThatNoSaveHolds)
         {platform::TemporaryNameFor("Bob.sco", IdOfAnEndedProcess(), 8), Old, true, true},
         {platform::TemporaryNameFor("Carl.sco"), Young, false, true},
         {platform::TemporaryNameFor("Dora.sco"), 0, false, true},
-        // The earlier namings, which locked nothing, by their age alone.
-        {prefix + ".tmp", Old, false, false},
-        {prefix + "-4711.tmp", Old, false, false},
-        {".Anna.sco.tmp4711-3", Old, false, false},
-        {"..sco.tmp1-0", Old, false, false},
-        {prefix + "-4712.tmp", Young, false, true},
-        {".Bob.sco.tmp4711-3", Young, false, true},
-        // Names that are not ours, however old.
+        // Names that are not ours, however old: among them those of saves before the first
+        // release, which no installed game can have left.
+        {prefix + ".tmp", Old, false, true},
+        {prefix + "-4711.tmp", Old, false, true},
+        {".Anna.sco.tmp4711-3", Old, false, true},
+        {"..sco.tmp1-0", Old, false, true},
         {prefix + "-0.tmp", Old, false, true},
         {prefix + "-01.tmp", Old, false, true},
         {prefix + "-12-abc.tmp", Old, false, true},
@@ -326,7 +324,9 @@ TEST(SaveFileSafely, TheSweepRemovesOnlyOldLeftoversOfOurNamingsThatNoSaveHolds)
         {"Anna.sco", Old, false, true},
     };
     std::vector<std::unique_ptr<HeldLock>> locks;
-    std::vector<std::string> kept{".dir.tmp1-1", ".link.tmp1-1", "target"};
+    const std::string folderName = platform::TemporaryNameFor("dir.sco", IdOfAnEndedProcess(), 1);
+    const std::string linkName = platform::TemporaryNameFor("link.sco", IdOfAnEndedProcess(), 1);
+    std::vector<std::string> kept{folderName, linkName, "target"};
     for (const auto& c : cases) {
         WriteAllBytes(dir / c.name, {1});
         MakeOlder(dir / c.name, c.age);
@@ -337,10 +337,10 @@ TEST(SaveFileSafely, TheSweepRemovesOnlyOldLeftoversOfOurNamingsThatNoSaveHolds)
             kept.push_back(c.name);
     }
     // Only plain files: not a folder, nor a link (or the file it leads to).
-    fs::create_directory(dir / ".dir.tmp1-1");
+    fs::create_directory(dir / folderName);
     WriteAllBytes(dir / "target", {1});
-    fs::create_symlink("target", dir / ".link.tmp1-1");
-    for (const char* name : {".dir.tmp1-1", ".link.tmp1-1", "target"})
+    fs::create_symlink("target", dir / linkName);
+    for (const std::string& name : {folderName, linkName, std::string("target")})
         MakeOlder(dir / name, Old);
 
     platform::RemoveLeftoverTemporaryFiles(dir.Path());

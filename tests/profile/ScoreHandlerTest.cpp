@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 
 #include "profile/PlayersFolder.h"
+#include "platform/FileLock.h"
 #include "platform/FileStream.h"
 #include "support/SaveLeftovers.h"
 #include "support/WithoutRights.h"
@@ -92,7 +93,7 @@ TEST_F(ScoreHandlerFiles, AnyLegalFileNameListsAndTheLeftoversOfCutOffSavesGo)
     const std::string longest = std::string(251, 'L') + ".sco";  // 255 bytes
     for (const std::string& file : {std::string("a\\b.sco"), longest, std::string("t\tab\x7f.sco")})
         WriteAllBytes(PlayerFile(file), ProfileWithLevelsDone(6));
-    const std::string leftovers[] = {".a\\b.sco.tmp812-0", platform::TemporaryNameFor(longest)};
+    const std::string leftovers[] = {platform::TemporaryNameFor("a\\b.sco"), platform::TemporaryNameFor(longest)};
     for (const std::string& leftover : leftovers) {
         WriteAllBytes(PlayerFile(leftover), {1});
         MakeOlder(PlayerFile(leftover), 90);
@@ -129,7 +130,7 @@ TEST_F(ScoreHandlerFiles, AReadOnlyPlayersFolderStillStartsAndMakesShortFilesWho
 {
     WriteAllBytes(PlayerFile("Right.sco"), ProfileWithLevelsDone(3, 1604));
     WriteAllBytes(PlayerFile("Short.sco"), ProfileWithLevelsDone(2, 5));
-    WriteAllBytes(PlayerFile(".Right.sco.tmp77-1"), {1});  // cannot go, and need not
+    WriteAllBytes(PlayerFile(platform::TemporaryNameFor("Right.sco")), {1});  // cannot go, and need not
     fs::permissions("Players", fs::perms::owner_read | fs::perms::owner_exec);
 
     WithoutRights(fs::current_path(), [] {
@@ -341,6 +342,89 @@ TEST_F(ScoreHandlerFiles, ReleasingTheHandlerSavesEveryProfile)
         h.AddPlayer("Anna")->StoreScore(123, 1);
     }
     EXPECT_EQ(CScoreHistory("Anna").GetScore(1), 123);
+}
+
+// Another game is stood for by a hold of this process: two holds of one file conflict within
+// one process as between two.
+using platform::FileLock;
+using HoldState = platform::FileLock::State;
+
+TEST_F(ScoreHandlerFiles, APlayerAnotherGamePlaysIsRefusedUntilThatGameLetsGo)
+{
+    WriteAllBytes(PlayerFile("Anna.sco"), ProfileWithLevelsDone(2, 1604));
+    {
+        CScoreHandler h(true);
+        CScoreHistory& anna = *h.FindPlayer("Anna");
+        auto otherGame = std::make_unique<FileLock>(PlayerFile("Anna.sco"));
+        ASSERT_TRUE(otherGame->Held());
+        EXPECT_FALSE(h.ChoosePlayer(anna));
+        otherGame.reset();
+
+        EXPECT_TRUE(h.ChoosePlayer(anna));
+        EXPECT_TRUE(h.ChoosePlayer(anna));  // this game choosing it again
+        EXPECT_EQ(FileLock(PlayerFile("Anna.sco")).GetState(), HoldState::HeldElsewhere);
+
+        // Another player chosen lets the first go: a new one, whose file is made before.
+        CScoreHistory* zed = h.AddPlayer("Zed");
+        ASSERT_NE(zed, nullptr);
+        EXPECT_TRUE(h.ChoosePlayer(*zed));
+        EXPECT_TRUE(FileLock(PlayerFile("Anna.sco")).Held());
+        EXPECT_EQ(FileLock(PlayerFile("Zed.sco")).GetState(), HoldState::HeldElsewhere);
+        // Refused, the player chosen stays chosen.
+        const FileLock annaElsewhere(PlayerFile("Anna.sco"));
+        EXPECT_FALSE(h.ChoosePlayer(anna));
+        EXPECT_EQ(FileLock(PlayerFile("Zed.sco")).GetState(), HoldState::HeldElsewhere);
+    }
+    // The game's end lets go of its player, and leaves no lock file behind.
+    EXPECT_TRUE(FileLock(PlayerFile("Zed.sco")).Held());
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator("Players"))
+        files.push_back(entry.path().filename().string());
+    EXPECT_THAT(files, UnorderedElementsAre("Anna.sco", "Zed.sco"));
+}
+
+TEST_F(ScoreHandlerFiles, WhatAnotherGameSavedIsReadWhenChosenAndNeverPutBack)
+{
+    WriteAllBytes(PlayerFile("Anna.sco"), ProfileWithLevelsDone(2, 1604));
+    WriteAllBytes(PlayerFile("Bob.sco"), ProfileWithLevelsDone(3, 1604));
+    {
+        CScoreHandler h(true);
+        // Meanwhile another game, started with this one, plays both players on and ends.
+        WriteAllBytes(PlayerFile("Anna.sco"), ProfileWithLevelsDone(5, 1604));
+        WriteAllBytes(PlayerFile("Bob.sco"), ProfileWithLevelsDone(7, 1604));
+
+        CScoreHistory& anna = *h.FindPlayer("Anna");
+        ASSERT_TRUE(h.ChoosePlayer(anna));
+        EXPECT_EQ(anna.LevelsDone, 5);
+        anna.RecordScore(100, 6);
+        anna.Save();
+    }
+    // Bob, never played here, is not saved back with the numbers listed at the start.
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Bob.sco")), ProfileWithLevelsDone(7, 1604));
+    const CScoreHistory anna("Anna");
+    EXPECT_EQ(anna.LevelsDone, 6);
+    EXPECT_EQ(anna.GetScore(6), 100);
+}
+
+TEST_F(ScoreHandlerFiles, TheFileOfAPlayerAnotherGamePlaysIsReadButNotRewritten)
+{
+    WriteAllBytes(PlayerFile("Held.sco"), ProfileWithLevelsDone(2, 5));
+    WriteAllBytes(PlayerFile("Free.sco"), ProfileWithLevelsDone(3, 5));
+    const FileLock otherGame(PlayerFile("Held.sco"));
+    CScoreHandler h(true);
+    EXPECT_THAT(Names(h), ElementsAre("Free", "Held"));
+    EXPECT_EQ(h.FindPlayer("Held")->LevelsDone, 2);
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Held.sco")), ProfileWithLevelsDone(2, 5));
+    EXPECT_EQ(ReadAllBytes(PlayerFile("Free.sco")), ProfileWithLevelsDone(3, 1604));
+
+    // A name typed here that another game made since this one listed its players.
+    WriteAllBytes(PlayerFile("New.sco"), ProfileWithLevelsDone(4, 5));
+    const FileLock newElsewhere(PlayerFile("New.sco"));
+    CScoreHistory* made = h.AddPlayer("New");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->LevelsDone, 4);
+    EXPECT_EQ(ReadAllBytes(PlayerFile("New.sco")), ProfileWithLevelsDone(4, 5));
+    EXPECT_FALSE(h.ChoosePlayer(*made));
 }
 
 // Players in list order with their level-1 scores; totals of level 1 follow the scores.

@@ -1,18 +1,12 @@
 #include "platform/sdl/SdlDrivers.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "platform/AsciiCase.h"
 
 namespace platform {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view Trimmed(std::string_view s)
 {
