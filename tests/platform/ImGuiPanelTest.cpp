@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/EditorPanel.h"
+#include "platform/Clock.h"
 #include "platform/Panel.h"
 #include "platform/sdl/ImGuiPanel.h"
 #include "platform/SdlTestEvents.h"
@@ -416,6 +417,28 @@ TEST_F(EditorPanelKeysTest, TheFocusedButtonOrListShowsAFocusFrame)
     Frames(3);
     EXPECT_EQ(Face(editor.oCmdLoad), load);
     EXPECT_NE(Face(editor.oCboGround), ground);
+}
+
+// A held Tab goes on at the toolkit's repeat rate, after its delay, by the program's clock.
+TEST_F(EditorPanelKeysTest, AHeldTabRepeats)
+{
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    ClickInto(editor.oTxtLevel);
+    changes.clear();
+    EXPECT_FALSE(Send(Key(SDL_SCANCODE_TAB, true)));
+    // The first frame moves on to Load; 0.3 s later the first repeat has moved on to Quit.
+    for (int i = 0; i < 16; ++i) {
+        clock.Advance(20);
+        Frame();
+    }
+    EXPECT_FALSE(Send(Key(SDL_SCANCODE_TAB, false)));
+    Frames(3);
+    EXPECT_FALSE(Send(Key(SDL_SCANCODE_SPACE, true)));
+    EXPECT_FALSE(Send(Key(SDL_SCANCODE_SPACE, false)));
+    Frames(5);
+    EXPECT_EQ(changes, std::vector<std::string>{editor.oCmdQuit.name});
+    platform::SetClock(nullptr);
 }
 
 TEST_F(EditorPanelKeysTest, TabGoesOnFromTheControlClickedOrDisabledMeanwhile)

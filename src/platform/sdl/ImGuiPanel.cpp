@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "platform/Clock.h"
 #include "platform/Panel.h"
 #include "platform/sdl/ImGuiRenderer.h"
 #include "platform/sdl/ImGuiVersion.h"
@@ -368,6 +369,13 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
         renderer_ = renderer;
     }
     imguiversion::SdlBackendNewFrame();
+    // The toolkit's time, by which a held key repeats, runs on the program's clock, as the
+    // game's frames do; a test moves it by hand.
+    const std::uint32_t now = GetClock().TickCount();
+    if (ticked_)
+        ImGui::GetIO().DeltaTime = std::max(0.001f, static_cast<float>(now - lastTick_) / 1000.0f);
+    lastTick_ = now;
+    ticked_ = true;
     // The keys, buttons and mouse position come from the queue, in place of the state that
     // the toolkit's SDL backend reads once a frame. A box whose text the program has set takes
     // it in this frame, after the frame's typing: so the typing waits for the next one.

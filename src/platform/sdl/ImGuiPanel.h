@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <cfloat>
 #include <deque>
 #include <functional>
@@ -84,6 +85,8 @@ private:
     std::array<bool, 512> keys_{};  // by scancode, Tab with them
     bool tabWentDown_ = false;  // in this frame's input
     float tabHeldFor_ = 0;  // seconds of the toolkit's frames
+    std::uint32_t lastTick_ = 0;  // the program's clock at the last frame
+    bool ticked_ = false;
     imguiversion::InputState handed_;  // as the toolkit has it
     std::array<bool, 3> buttons_{};
     float mouseX_ = -FLT_MAX, mouseY_ = -FLT_MAX;  // off the window
