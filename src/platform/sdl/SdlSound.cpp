@@ -97,9 +97,11 @@ public:
     {
         Mix_QuerySpec(&spec_.rate, &spec_.format, &spec_.channels);
         FollowEndedChannels(this);
+        SDL_AddEventWatch(&SdlMixer::HearRemoval, this);
     }
     ~SdlMixer() override
     {
+        SDL_DelEventWatch(&SdlMixer::HearRemoval, this);
         DropQueued(-1);
         FollowEndedChannels(nullptr);
         Mix_HaltChannel(-1);
