@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "app/GameShell.h"
 #include "core/AssetTables.h"
@@ -18,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
 #include "platform/EmbeddedAssets.h"
+#include "platform/Picture.h"
 #include "platform/Random.h"
 #include "platform/WindowPrompt.h"
 #include "playfield/Ball.h"
@@ -76,6 +79,26 @@ std::span<const std::int8_t> PromptAdvances()
     return table;
 }
 }  // namespace
+
+void UseEmbeddedPromptFont()
+{
+    // Two pictures decoded on their own, before the rest: the box must be readable for an error
+    // that comes before the main window has loaded anything. They live as long as the program.
+    static const auto pictures = [] {
+        auto list = std::make_unique<platform::PictureList>();
+        for (const PictureInfo& p : PictureTable()) {
+            if (std::string_view(p.name) != "font" && std::string_view(p.name) != "fontbright")
+                continue;
+            for (const auto& f : platform::EmbeddedFiles())
+                if (f.name == std::string("pictures/") + p.name + ".bmp")
+                    list->AddBmp(p.name, f.bytes, p.patternWidth, p.patternHeight, p.transparent, p.keyRed,
+                                 p.keyGreen, p.keyBlue);
+        }
+        return list;
+    }();
+    platform::SetPromptFont({pictures->TryFind("font"), pictures->TryFind("fontbright"), PromptGlyph,
+                             PromptAdvances()});
+}
 
 TMainForm::TMainForm()
 {

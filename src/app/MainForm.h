@@ -57,4 +57,7 @@ extern TGameState LastGameState;
 // Builds the process-wide objects the game runs on: the clock's unit and the main window.
 // Undone by ShutdownGameObjects, which tests use to get a fresh set per case.
 void CreateMainForm();
+// Hands the drawn message box the game's font from the embedded pictures, before anything that
+// can fail has run.
+void UseEmbeddedPromptFont();
 void ShutdownGameObjects();

@@ -37,6 +37,7 @@ int StartProgram(const std::filesystem::path& programFolder)
 {
     platform::Application& app = platform::GetApplication();
     app.title = "Quorvin";
+    UseEmbeddedPromptFont();
     try {
         // An installed program that has no place for the player's data must not run on and
         // lose every score: it stops here, before the window.

@@ -58,15 +58,23 @@ start_drawn() {
   win=$(find_window Quorvin) || fail "the game's window does not show with the drawn box"
 }
 drawn_box_shows() {
-  import -window "$win" "$work/drawn.png" 2>/dev/null &&
+  win=$(window_of Quorvin)
+  [ -n "$win" ] && import -window "$win" "$work/drawn.png" 2>/dev/null &&
     [ "$(convert "$work/drawn.png" -alpha off -colorspace gray -format "%[fx:maxima>0.5]" info: 2>/dev/null | tail -n1)" = 1 ]
 }
+# A click on its OK answers it (the pointer needs no focus; the box lays itself out in the
+# 792 x 573 window the start-up has, with OK's middle there).
+# The window manager takes the window's border away as the start-up begins, which moves it: the
+# click waits for the window to stay where it is.
+place_of() { xwininfo -id "$win" 2>/dev/null | awk '/Absolute upper-left/{printf "%s ", $4} /Width:|Height:/{printf "%s ", $2}'; }
+placed=""
+stays_put() { local now; now=$(place_of); [ -n "$now" ] && [ "$now" = "$placed" ] || { placed=$now; return 1; }; }
 start_drawn
 wait_for drawn_box_shows || fail "the drawn box does not show"
-timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" Return
+wait_for stays_put || fail "the window with the drawn box never stays put"
+xdotool mousemove --window "$win" 395 314 click 1
 ended
-[ "$status" = 1 ] || fail "exit status $status after the drawn box was answered (255: still running)"
+[ "$status" = 1 ] || fail "exit status $status after the drawn box's OK was clicked (255: still running)"
 ! grep -q "X Error" "$work/stderr.txt" || fail "stderr: $(cat "$work/stderr.txt")"
 
 # SIGTERM while the drawn box waits: answered as its close button, and the program ends.

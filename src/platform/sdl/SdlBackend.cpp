@@ -139,6 +139,7 @@ BoxPlace SdlBackend::PlaceOfBoxes() const
     place.fullScreen = window_.FullScreen();
     place.editorWindow = HostedPanel() != nullptr;
     place.xwayland = Sdl().xwayland;
+    place.videoShows = !Sdl().videoShowsNothing || showsOnBlindVideo;
     return place;
 }
 

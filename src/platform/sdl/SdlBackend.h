@@ -49,6 +49,9 @@ public:
     // False: message and error boxes skip the system's box and show inside the window, as they
     // do where the system's box cannot show. For tests.
     bool systemBoxes = true;
+    // True: a box before the window opens one of its own on a video driver that shows nothing,
+    // where a test pushes its answer. For tests.
+    bool showsOnBlindVideo = false;
 
     SDL_Window* Window() const { return window_.Get(); }
     SDL_Renderer* Renderer() const { return picture_.Renderer(); }

@@ -96,7 +96,7 @@ void SdlBoxes::ShowError(const std::string& caption, const std::string& message,
     }
     // SDL's box needs a helper program on some desktops (zenity on Wayland): where it cannot
     // show, the same box shows inside the window.
-    Drawn(caption, message, MessageButtons::Ok);
+    Drawn(caption, message, MessageButtons::Ok, place);
 }
 
 MessageResult SdlBoxes::Ask(const std::string& caption, const std::string& text, MessageButtons buttons,
@@ -127,14 +127,28 @@ MessageResult SdlBoxes::Ask(const std::string& caption, const std::string& text,
         if (SDL_ShowMessageBox(&data, &pressed) == 0)
             return pressed < 0 ? WindowPrompt::Dismissal(buttons) : static_cast<MessageResult>(pressed);
     }
-    return Drawn(caption, text, buttons);
+    return Drawn(caption, text, buttons, place);
 }
 
-MessageResult SdlBoxes::Drawn(const std::string& caption, const std::string& text, MessageButtons buttons)
+MessageResult SdlBoxes::Drawn(const std::string& caption, const std::string& text, MessageButtons buttons,
+                              const BoxPlace& place)
 {
     const PromptFont& font = GetPromptFont();
-    if (!window_.Get() || !font.Usable())
+    if (!font.Usable())
         return WindowPrompt::Dismissal(buttons);
+    // An error before the program's window (no place for the player's data) shows in a window
+    // of its own, for as long as it waits.
+    const bool ownWindow = !window_.Get();
+    if (ownWindow && !place.videoShows)
+        return WindowPrompt::Dismissal(buttons);
+    if (ownWindow) {
+        try {
+            window_.Create(caption, 800, 600);
+        } catch (const EGameError&) {
+            return WindowPrompt::Dismissal(buttons);
+        }
+        picture_.NewWindow();
+    }
     // A box before the display is open (an error at start-up) opens one for as long as it
     // shows, in the window's size.
     const bool ownDisplay = !picture_.Open();
@@ -145,6 +159,8 @@ MessageResult SdlBoxes::Drawn(const std::string& caption, const std::string& tex
             picture_.Open(w, h, true);
         } catch (const EGameError&) {
             picture_.Close();
+            if (ownWindow)
+                window_.Destroy();
             return WindowPrompt::Dismissal(buttons);
         }
     }
@@ -158,6 +174,8 @@ MessageResult SdlBoxes::Drawn(const std::string& caption, const std::string& tex
         [&](Point window) { return picture_.WindowToFrame(window); });
     if (ownDisplay)
         picture_.Close();
+    if (ownWindow)
+        window_.Destroy();
     return answer;
 }
 

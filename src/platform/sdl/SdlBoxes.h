@@ -16,6 +16,9 @@ struct BoxPlace {
     bool fullScreen = false;
     bool editorWindow = false;  // a window with the editor's panel
     bool xwayland = false;
+    // A box asked for before the program has a window opens one of its own only where the
+    // video driver shows it.
+    bool videoShows = true;
 };
 bool SystemBoxServes(const BoxPlace& place);
 
@@ -32,7 +35,8 @@ public:
 
 private:
     // The box inside the window; the answer of a box closed without one where it cannot show.
-    MessageResult Drawn(const std::string& caption, const std::string& text, MessageButtons buttons);
+    MessageResult Drawn(const std::string& caption, const std::string& text, MessageButtons buttons,
+                        const BoxPlace& place);
 
     SdlWindow& window_;
     SdlPicture& picture_;

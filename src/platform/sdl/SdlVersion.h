@@ -22,6 +22,9 @@ struct SdlFacts {
     // anew itself when the compositor takes the window out of it: neither its flags nor its
     // size tell.
     bool fullScreenSizeMayBeStale = false;
+    // A video driver that shows nothing (dummy, offscreen), asked for by name: a window of its
+    // own for a box there is one nobody sees or answers.
+    bool videoShowsNothing = false;
 };
 
 // Before SDL starts: refuses an SDL older than the lowest, names the program's windows for the
