@@ -103,3 +103,20 @@ TEST(SdlDrivers, WithNoSoundDeviceTheOneLineNamesEveryDriverTried)
     EXPECT_NE(err.find("): the game plays without sound.\n"), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
 }
+
+// ALSA without a sound card, and the libraries of the drivers after it, each write lines of
+// their own as they fail: only the game's line comes out.
+TEST(SdlDrivers, TheDriversTriedWriteNothingOfTheirOwn)
+{
+    ScopedEnv drivers("SDL_AUDIODRIVER", "alsa,sndio,pipewire,no-such-one");
+    testing::internal::CaptureStderr();
+    {
+        platform::SdlBackend backend;
+        std::unique_ptr<platform::Mixer> mixer = backend.OpenMixer();
+        mixer->Reopen();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Where a driver found a device there is no line at all.
+    EXPECT_TRUE(err.empty() || (err.find("Quorvin: no sound output (alsa: ") == 0 && err.find('\n') == err.size() - 1))
+        << err;
+}

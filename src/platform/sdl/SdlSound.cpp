@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,10 +52,45 @@ struct OutputSpec {
     int channels = 0;
 };
 
+// The sound libraries under SDL's drivers write their own complaints to standard error as each
+// one is tried (ALSA's without a card, sndio's, PipeWire's), ten lines and more before the
+// game's one and more at every retry: while a driver is tried, standard error goes nowhere, and
+// SDL's own reason, which the game's line carries, tells what failed.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (none < 0)
+            return;
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0 && ::dup2(none, STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+        ::close(none);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // Opens SDL's sound output through one audio driver; the reason when it cannot. In the game's
 // format or the nearest the device takes, or with `exactly`, in that one (SDL converts).
 std::string OpenAudioThrough(const std::string& driver, const OutputSpec* exactly)
 {
+    QuietStandardError quiet;
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SDL_GetError();
