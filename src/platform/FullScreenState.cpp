@@ -25,10 +25,13 @@ void FullScreenState::Sized(int width, int height, int screenWidth, int screenHe
     // While entering, the window passes through sizes in between on its way to the screen's.
 }
 
-void FullScreenState::FocusLost()
+bool FullScreenState::FocusLost(bool sizeMayBeStale)
 {
-    if (FullScreen())
-        away_ = true;
+    if (!FullScreen())
+        return false;
+    away_ = true;
+    // Not on the way in: the focus may come and go while the compositor makes it full screen.
+    return sizeMayBeStale && stage_ != Stage::Entering;
 }
 
 FullScreenState::Ask FullScreenState::FocusGained(bool counted, bool sizeMayBeStale)

@@ -29,7 +29,11 @@ public:
 
     // The window's new size, and the screen's.
     void Sized(int width, int height, int screenWidth, int screenHeight);
-    void FocusLost();
+    // True: step out of full screen until the focus is back. Where the window's size cannot be
+    // trusted (`sizeMayBeStale`), a window taken out of full screen while away would go on
+    // drawing the screen's size at its smaller place, over the windows beside it; a window that
+    // leaves by itself is given its true size.
+    bool FocusLost(bool sizeMayBeStale);
     // `counted`: the window's flags say full screen; `sizeMayBeStale`: the window's size cannot
     // be trusted to show it leaving (see SdlVersion).
     Ask FocusGained(bool counted, bool sizeMayBeStale);

@@ -78,6 +78,8 @@ void DecideSdlFacts()
     facts.xwayland = driver && std::strcmp(driver, "x11") == 0 && waylandDisplay && *waylandDisplay;
     facts.fullScreenSizeMayBeStale =
         facts.wayland && SDL_VERSIONNUM(facts.major, facts.minor, facts.patch) < SDL_VERSIONNUM(2, 28, 0);
+    facts.fixedSizeHeldInFullScreen = facts.wayland;
+    facts.borderWaitsForWindowed = facts.wayland;
     facts.videoShowsNothing = !driver || VideoDriverShowsNothing(driver);
 }
 

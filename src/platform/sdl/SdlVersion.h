@@ -22,6 +22,15 @@ struct SdlFacts {
     // anew itself when the compositor takes the window out of it: neither its flags nor its
     // size tell.
     bool fullScreenSizeMayBeStale = false;
+    // SDL's Wayland driver sends a window that cannot be resized its own size as its limits on
+    // every configure, full screen too when a configure for the window it was comes in between:
+    // the compositor then shows it full screen at that size, in a corner of a black screen. A
+    // window held at its size is made resizable while it fills the screen.
+    bool fixedSizeHeldInFullScreen = false;
+    // A Wayland compositor asked for a new border and then for full screen (sway) may give the
+    // window full screen at its floating size, in a corner of a black screen: a border waits
+    // until the window is shown windowed, and a full-screen window needs none.
+    bool borderWaitsForWindowed = false;
     // A video driver that shows nothing (dummy, offscreen), asked for by name: a window of its
     // own for a box there is one nobody sees or answers.
     bool videoShowsNothing = false;

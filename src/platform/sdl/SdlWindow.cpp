@@ -84,7 +84,8 @@ void SdlWindow::SetCaption(const std::string& caption)
 void SdlWindow::SetBordered(bool bordered)
 {
     bordered_ = bordered;
-    if (window_)
+    // Where it waits, the border is put on as the window is shown windowed.
+    if (window_ && !Sdl().borderWaitsForWindowed)
         SDL_SetWindowBordered(window_, bordered_ ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -101,6 +102,8 @@ void SdlWindow::SetClientSize(int width, int height)
 
 void SdlWindow::KeepClientSize()
 {
+    if (Sdl().fixedSizeHeldInFullScreen)
+        SDL_SetWindowResizable(window_, SDL_FALSE);
     // The limits go wide first, as SDL refuses a minimum above the maximum.
     SDL_SetWindowMinimumSize(window_, 1, 1);
     SDL_SetWindowMaximumSize(window_, clientWidth_, clientHeight_);
@@ -111,8 +114,12 @@ void SdlWindow::FreeSize()
 {
     // A Wayland compositor holds a full-screen window to its limits: the editor's fixed size
     // would show its test play as a small picture in a corner of a black screen.
+    // SDL 2 takes no 0 for "no limit" and keeps the old one: a limit no screen reaches.
+    constexpr int NoLimit = 16384;
     SDL_SetWindowMinimumSize(window_, 1, 1);
-    SDL_SetWindowMaximumSize(window_, 0, 0);
+    SDL_SetWindowMaximumSize(window_, NoLimit, NoLimit);
+    if (Sdl().fixedSizeHeldInFullScreen)
+        SDL_SetWindowResizable(window_, SDL_TRUE);
 }
 
 void SdlWindow::EnterFullScreen()
@@ -134,8 +141,10 @@ void SdlWindow::LeaveFullScreen()
     const bool was = FullScreen();
     SDL_SetWindowFullscreen(window_, 0);
     state_.Leave();
-    if (!was)
+    if (!was) {
+        SDL_SetWindowBordered(window_, bordered_ ? SDL_TRUE : SDL_FALSE);
         return;
+    }
     // A full-screen window takes no border, size or place: they are put back once it has left.
     KeepClientSize();
     SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
@@ -149,6 +158,16 @@ void SdlWindow::Sized(int width, int height)
     SDL_Rect screen;
     if (window_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0)
         state_.Sized(width, height, screen.w, screen.h);
+}
+
+void SdlWindow::FocusLost()
+{
+    if (!window_ || !state_.FocusLost(Sdl().fullScreenSizeMayBeStale))
+        return;
+    // SDL keeps the screen's size as the window's own after it leaves: it is given the
+    // window's size again, which SDL then knows to be true.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
 }
 
 void SdlWindow::FocusGained()

@@ -34,7 +34,7 @@ public:
 
     // What the window's events tell.
     void Sized(int width, int height);
-    void FocusLost() { state_.FocusLost(); }
+    void FocusLost();
     // Asks for full screen again where the window manager took the window out of it.
     void FocusGained();
 
