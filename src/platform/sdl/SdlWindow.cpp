@@ -164,10 +164,7 @@ void SdlWindow::FocusLost()
 {
     if (!window_ || !state_.FocusLost(Sdl().fullScreenSizeMayBeStale))
         return;
-    // SDL keeps the screen's size as the window's own after it leaves: it is given the
-    // window's size again, which SDL then knows to be true.
     SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
 }
 
 void SdlWindow::FocusGained()
@@ -178,9 +175,13 @@ void SdlWindow::FocusGained()
         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     switch (state_.FocusGained(counted, Sdl().fullScreenSizeMayBeStale)) {
     case FullScreenState::Ask::Nothing: break;
-    case FullScreenState::Ask::FullScreen: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP); break;
+    case FullScreenState::Ask::FullScreen:
+        FreeSize();
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
     case FullScreenState::Ask::LeaveAndFullScreen:
         SDL_SetWindowFullscreen(window_, 0);
+        FreeSize();
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         break;
     }
