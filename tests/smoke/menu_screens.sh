@@ -43,3 +43,16 @@ name_shown() {
     -colorspace gray -threshold 25% -format "%@" info: 2>/dev/null | tail -n 1 |
     awk -F'[x+]' -v s="$fit_h" '{ exit !($1 >= 80 * s / 768 && $1 <= 130 * s / 768 && $3 >= 140 * s / 768 && $3 <= 175 * s / 768) }'
 }
+
+# The splash is white for its first 3 s; then its picture zooms in and stands until 10.85 s after
+# it began, and an Esc that comes later quits the start menu. A white screen seen at a moment
+# means that the splash began less than 3 s before it and runs on for more than 7.85 s after it:
+# an Esc sent within 3 s of the last white look reaches the splash even if it takes seconds to
+# arrive. `looked_white <shot>` notes the time when the shot is all white (corner and centre).
+white_at=""
+looked_white() {
+  [ "$(pixel_of "$work/$1.png" "$(screen_x 140)" "$(screen_y 30)")$(pixel_of "$work/$1.png" $((fit_w / 2)) $((fit_h / 2)))" = \
+    "255,255,255255,255,255" ] && white_at=$SECONDS
+  return 0
+}
+esc_reaches_splash() { [ -n "$white_at" ] && [ $((SECONDS - white_at)) -le 3 ]; }
