@@ -90,9 +90,12 @@ find_window() {
 }
 
 # Closes the window through the window manager, as a player's click on its close button would.
+# The request names the window (Alt+F4 would close whichever window has the focus, which on a
+# busy machine the window manager may not have given yet); the window is given the focus too, for
+# the keys that follow.
 close_window() {
   timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key alt+F4
+  wmctrl -i -c "$1"
 }
 
 # Waits for the program to end and sets `status` to its exit status, or 255 while it still runs.
