@@ -31,12 +31,8 @@ wait_or_fail() {
   local what=$1; shift
   wait_for "$@" || fail "$what${geom:+ (the window is $geom)}"
 }
-# One reading of a picture: ImageMagick's answer to -format, with the alpha channel left out and
-# the last line only (ImageMagick 7 counts alpha as a channel and may write a stray line first).
-reading() { local file=$1 format=$2; shift 2
-  convert "$file" -alpha off "$@" -format "$format" info: 2>/dev/null | tail -n 1; }
 # The colour of a screen pixel as "r,g,b" (0-255) on the last shot taken as `name`.
-pixel() { reading "$work/$1.png" "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]"; }
+pixel() { pixel_of "$work/$1.png" "$2" "$3"; }
 # The splash's picture is dark blue at game point (100, 30): neither the white screen before it
 # nor the black window that may come before that.
 splash_shown() { local rgb; shot splash; rgb=$(pixel splash "$(gx 100)" "$(gy 30)")
@@ -67,6 +63,7 @@ splash_or_menu() {
   [ "$corner" = "255,255,255" ] && [ "$centre" != "255,255,255" ] && zoom_seen=1
   { [ "$zoom_seen" = 1 ] || [ "$white_seen" = 0 ]; } && start_menu
 }
+
 # One run of the game on a screen of this size: the splash, the menu, a player, level 1 and its
 # in-game menu, saved as ingame_<size>.png; then back in the main menu the mouse's move. Every key
 # waits for the screen it leads to: one sent before its reader is there is lost.
