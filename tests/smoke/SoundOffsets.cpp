@@ -172,11 +172,13 @@ int main(int argc, char** argv)
     }
 
     // Where sound starts at all: before the game plays, the server's output is silence. The
-    // first sound is sought from a little before that, so a soft beginning is not missed.
+    // first sound is sought from a little before that, so a soft beginning is not missed, to a
+    // while after it: an output that ran dry in the sound's first moments (on a busy machine, as
+    // the game starts) holds its first samples apart from the rest, which match further on.
     long onset = 0;
     while (onset < long(mix.size()) && std::fabs(mix[std::size_t(onset)]) < 1e-3f)
         ++onset;
-    const long window = long(0.25 * RecordingRate);
+    const long before = long(0.25 * RecordingRate), after = long(2 * RecordingRate);
     const std::vector<float> firstTpl = Resampled(first, 0.5), secondTpl = Resampled(second, 0.5);
     // Status 3 unless the recording holds the template at every start sought, up to `to`.
     auto reaches = [&](long to, const std::vector<float>& tpl) {
@@ -185,8 +187,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sound offsets: the recording ends too soon (at %.1f ms)\n", Ms(long(mix.size())));
         std::exit(3);
     };
-    reaches(onset + window, firstTpl);
-    const auto [firstAt, firstScore] = Find(mix, firstTpl, onset - window, onset + window);
+    reaches(onset + after, firstTpl);
+    const auto [firstAt, firstScore] = Find(mix, firstTpl, onset - before, onset + after);
     if (firstAt < 0 || firstScore < 0.5) {
         std::fprintf(stderr, "sound offsets: the first sound is not in the recording (best match %.2f)\n", firstScore);
         return 2;
