@@ -70,6 +70,16 @@ struct Recorder {
 };
 
 
+// The output SDL_mixer opened (it says not which): the open device that plays. SDL gives ids
+// from 2 on to the devices opened by id, 1 only to the one opened the old way.
+SDL_AudioDeviceID PlayingOutput()
+{
+    for (SDL_AudioDeviceID id = 2; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            return id;
+    return 0;
+}
+
 }  // namespace
 
 TEST(SdlMixerQueue, TheMenuLoopFollowsTheIntroOnItsNextSample)
@@ -101,8 +111,16 @@ TEST(SdlMixerQueue, TheMenuLoopFollowsTheIntroOnItsNextSample)
         Recorder rec;
         rec.wanted = intro.size() - introSound + loop.size() / 2;
         Mix_SetPostMix(&Recorder::PostMix, &rec);
+        // Run as fast as it can write, the output mixes the whole intro in a few milliseconds: on
+        // a busy machine it could be over before the loop is loaded and queued, as it never is on
+        // an output that plays in real time. The mixing waits while both are started.
+        const SDL_AudioDeviceID output = PlayingOutput();
+        ASSERT_NE(output, 0u);
+        SDL_LockAudioDevice(output);
         list.Play("menuintro");
-        EXPECT_TRUE(list.PlayAfter("menuloop", "menuintro")) << "the output takes the loop queued";
+        const bool queued = list.PlayAfter("menuloop", "menuintro");
+        SDL_UnlockAudioDevice(output);
+        EXPECT_TRUE(queued) << "the output takes the loop queued";
         bool recorded = false;
         {
             // A bound only for an output that never sounds; the disk driver takes well under a second.

@@ -8,7 +8,9 @@
 // the second after the first has begun; the tool prints where each begins, how far the second
 // begins from the end of the first, and the number of full-scale samples, and fails (status 1)
 // when that distance is beyond the tolerance or any sample is at full scale (status 2: a file
-// that cannot be read, or a sound that is not found).
+// that cannot be read, or a sound that is not found). A recording that still grows is answered
+// with status 3 for as long as it ends before every place a sound is sought has been heard: a
+// sound found now might yet be bettered by a later match, and one not found might yet come.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -170,13 +172,23 @@ int main(int argc, char** argv)
     }
 
     // Where sound starts at all: before the game plays, the server's output is silence. The
-    // first sound is sought from a little before that, so a soft beginning is not missed.
+    // first sound is sought from a little before that, so a soft beginning is not missed, to a
+    // while after it: an output that ran dry in the sound's first moments (on a busy machine, as
+    // the game starts) holds its first samples apart from the rest, which match further on.
     long onset = 0;
     while (onset < long(mix.size()) && std::fabs(mix[std::size_t(onset)]) < 1e-3f)
         ++onset;
-    const long window = long(0.25 * RecordingRate);
+    const long before = long(0.25 * RecordingRate), after = long(2 * RecordingRate);
     const std::vector<float> firstTpl = Resampled(first, 0.5), secondTpl = Resampled(second, 0.5);
-    const auto [firstAt, firstScore] = Find(mix, firstTpl, onset - window, onset + window);
+    // Status 3 unless the recording holds the template at every start sought, up to `to`.
+    auto reaches = [&](long to, const std::vector<float>& tpl) {
+        if (to + long(tpl.size()) <= long(mix.size()))
+            return;
+        std::fprintf(stderr, "sound offsets: the recording ends too soon (at %.1f ms)\n", Ms(long(mix.size())));
+        std::exit(3);
+    };
+    reaches(onset + after, firstTpl);
+    const auto [firstAt, firstScore] = Find(mix, firstTpl, onset - before, onset + after);
     if (firstAt < 0 || firstScore < 0.5) {
         std::fprintf(stderr, "sound offsets: the first sound is not in the recording (best match %.2f)\n", firstScore);
         return 2;
@@ -187,6 +199,7 @@ int main(int argc, char** argv)
     const std::vector<float> firstAll = Resampled(first, double(first.samples.size()) / first.rate);
     const long tailLength = long(0.5 * RecordingRate);
     const std::vector<float> tailTpl(firstAll.end() - tailLength, firstAll.end());
+    reaches(firstAt + firstLength + 5 * long(RecordingRate), tailTpl);
     const auto [tailAt, tailScore] =
         Find(mix, tailTpl, firstAt + firstLength / 2, firstAt + firstLength + 5 * long(RecordingRate));
     if (tailAt < 0 || tailScore < 0.5) {
@@ -197,6 +210,7 @@ int main(int argc, char** argv)
     const long firstEnd = tailAt + tailLength;
     // The second is sought from half the first's length on: a loop that starts far too early
     // is still found, and the first sound's own opening never matches it.
+    reaches(firstEnd + 5 * long(RecordingRate), secondTpl);
     const auto [secondAt, secondScore] =
         Find(mix, secondTpl, firstAt + firstLength / 2, firstEnd + 5 * long(RecordingRate));
     if (secondAt < 0 || secondScore < 0.5) {

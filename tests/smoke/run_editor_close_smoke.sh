@@ -2,7 +2,8 @@
 # The real level editor in a real X server: a level changed through the panel, then the window's
 # close button. It must ask first; Esc (Cancel) keeps the window, asking once only; a test play
 # of the unsaved level comes back to the editor's picture, panel and all, behind the save prompt;
-# Return (Yes) saves the level and ends the program. Every step polls with a generous deadline.
+# Return (Yes) saves the level and ends the program. Every step waits for what it leads to, with
+# xserver.sh's generous deadline.
 set -euo pipefail
 exe=$1
 root=$2
@@ -15,30 +16,26 @@ SDL_NO_SIGNAL_HANDLERS=1 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$
 app=$!
 fail() { echo "editor close smoke: $*" >&2; exit 1; }
 
-# Polls a condition (a shell command) every 0.2 s for up to 30 s.
-wait_for() {
-  local i
-  for i in $(seq 150); do
-    eval "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 # SDL's message box carries the caption "Quorvin"; xdotool's search does not find it.
 prompt_id() { xwininfo -root -tree | awk '/"Quorvin": \(/ && !found {print $1; found = 1}'; }
 prompt_shown() { [ -n "$(prompt_id)" ]; }
 running() { kill -0 "$app" 2>/dev/null; }
-# Alt+F4 through the window manager, as the window's close button does.
-close_request() {
-  timeout 10 xdotool windowactivate --sync "$win" 2>/dev/null || true
-  xdotool key alt+F4
+close_request() { close_window "$win"; }
+# A key for the prompt, sent to its window: it needs no focus, which the window manager may be
+# slow to give on a busy machine (a key typed meanwhile goes elsewhere).
+answer() {
+  local prompt
+  prompt=$(prompt_id)
+  [ -n "$prompt" ] || return 0
+  timeout 10 xdotool windowactivate "$prompt" 2>/dev/null || true
+  xdotool key --window "$prompt" "$1" 2>/dev/null || true
 }
 
 # Whether the board view shows anything lit.
 view_lit() {
   # (import waits for ever on a window that has just gone)
   timeout 10 import -window "$win" "$work/view.png" 2>/dev/null &&
-    convert "$work/view.png" -crop 560x560+8+8 -alpha off -colorspace gray -format "%[fx:maxima>0.2]" info:
+    reading "$work/view.png" "%[fx:maxima>0.2]" -crop 560x560+8+8 -colorspace gray
 }
 # SDL makes the window anew when the display starts: it is ready once the window of that title
 # has the editor's size and its view shows level 1's floor.
@@ -51,15 +48,15 @@ wait_for editor_ready || fail "no editor window showing level 1"
 
 # "Clear Level" at the panel's bottom left empties the level.
 xdotool mousemove --window "$win" 620 532 click 1
-wait_for '[ "$(view_lit)" = 0 ]' || fail "Clear Level left the board view lit"
+view_dark() { [ "$(view_lit)" = 0 ]; }
+wait_for view_dark || fail "Clear Level left the board view lit"
 cmp -s "$root/Levels/level1.lvl" "$work/Levels/level1.lvl" || fail "level 1 changed before saving"
 
 close_request
 wait_for prompt_shown || fail "no save prompt after the close button (running: $(running && echo yes || echo no))"
-prompt=$(prompt_id)
-timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
-xdotool key Escape
-wait_for '! prompt_shown' || fail "the save prompt stayed after Esc"
+no_prompt() { ! prompt_shown; }
+answer Escape
+wait_for no_prompt || fail "the save prompt stayed after Esc"
 # Cancel keeps editing: the window stays, and no second question follows.
 for _ in $(seq 15); do
   running || fail "the editor ended after Cancel"
@@ -88,39 +85,26 @@ editor_behind_prompt() {
   read -r pl pt pw ph < <(xwininfo -id "$(prompt_id)" |
     awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
   timeout 10 import -window root "$work/behind-prompt.png" 2>/dev/null || return 1
-  [ "$(convert "$work/behind-prompt.png" -crop 45x170+$((left + 740))+$((top + 300)) -alpha off -colorspace gray \
-    -format "%[fx:mean>0.6]" info:)" = 1 ] &&
-    [ "$(convert "$work/behind-prompt.png" -fill black \
+  [ "$(reading "$work/behind-prompt.png" "%[fx:mean>0.6]" -crop 45x170+$((left + 740))+$((top + 300)) -colorspace gray)" = 1 ] &&
+    [ "$(reading "$work/behind-prompt.png" "%[fx:maxima<0.05]" -fill black \
       -draw "rectangle $((pl - 8)),$((pt - 30)) $((pl + pw + 8)),$((pt + ph + 8))" \
-      -crop 576x573+"$left"+"$top" -alpha off -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ]
+      -crop 576x573+"$left"+"$top" -colorspace gray)" = 1 ]
 }
 xdotool mousemove --window "$win" 620 493 click 1
 wait_for prompt_shown || fail "no save prompt at Test Play"
 answer_no
 wait_for playing || fail "no full-screen test play after No"
-xdotool key Escape
+xdotool key --window "$(window_of 'Quorvin - LevelEditor')" Escape
 wait_for prompt_shown || fail "no save prompt on the way back from test play"
-# The frame is shown before the prompt opens and nothing redraws behind it: a few looks suffice.
-seen=""
-for _ in $(seq 5); do
-  editor_behind_prompt && seen=1 && break
-  sleep 0.5
-done
-[ -n "$seen" ] || fail "the save prompt after test play sits over no fresh editor picture"
+wait_for editor_behind_prompt || fail "the save prompt after test play sits over no fresh editor picture"
 # Cancel keeps the edit unsaved: the close below still asks.
-prompt=$(prompt_id)
-timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
-xdotool key Escape
-wait_for '! prompt_shown' || fail "the save prompt after test play stayed after Esc"
+answer Escape
+wait_for no_prompt || fail "the save prompt after test play stayed after Esc"
 
 close_request
 wait_for prompt_shown || fail "no save prompt at the second close"
-prompt=$(prompt_id)
-timeout 10 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
-xdotool key Return
-wait_for '! running' || fail "the editor still runs after Yes"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after Yes"
+answer Return
+ended
+[ "$status" -eq 0 ] || fail "exit status $status after Yes (255: still running)"
 cmp -s "$root/Levels/level1.lvl" "$work/Levels/level1.lvl" && fail "Yes did not save the cleared level"
 echo "editor close smoke: passed"

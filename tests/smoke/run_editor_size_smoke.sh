@@ -21,7 +21,7 @@ grep -q "minimum size: 792 by 573" <<<"$hints" && grep -q "maximum size: 792 by 
   fail "the window's size is not held: $hints"
 
 # "r,g,b" of a pixel of the window.
-pixel() { convert "$work/window.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+pixel() { pixel_of "$work/window.png" "$1" "$2"; }
 face=212,208,200
 shot() { timeout 10 import -window "$win" "$work/window.png" 2>/dev/null; }
 # The first frame is up: the panel's face at its middle, the view's corner not.

@@ -19,8 +19,8 @@ win=$(find_window "Quorvin - LevelEditor" 792x573) ||
 drawn() {
   # (import waits for ever on a window that has just gone)
   timeout 10 import -window "$win" "$work/editor.png" 2>/dev/null || return 1
-  panel=$(convert "$work/editor.png" -crop 200x500+585+40 -alpha off -colorspace gray -format "%[fx:mean]" info:)
-  view=$(convert "$work/editor.png" -crop 560x560+8+8 -alpha off -colorspace gray -format "%[fx:maxima>0.2]" info:)
+  panel=$(reading "$work/editor.png" "%[fx:mean]" -crop 200x500+585+40 -colorspace gray)
+  view=$(reading "$work/editor.png" "%[fx:maxima>0.2]" -crop 560x560+8+8 -colorspace gray)
   awk -v p="$panel" 'BEGIN { exit !(p > 0.5) }' && [ "$view" = 1 ]
 }
 wait_for drawn || fail "no panel beside a lit board view (panel brightness $panel, view lit $view)"

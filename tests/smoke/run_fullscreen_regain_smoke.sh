@@ -10,38 +10,46 @@ set -euo pipefail
 exe=$(realpath "$1")
 root=$2
 source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/menu_screens.sh"
 fail() { echo "full-screen smoke: $*" >&2; exit 1; }
 start_x $((500 + RANDOM % 100)) 1024x768
 
 (cd "$work" && SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 exec "$exe" 2>"$work/stderr.txt") &
 app=$!
 
-shot() { import -window root "$work/$1.png"; }
 win=$(find_window Quorvin 1024x768) || fail "no full-screen window"
-send_key() { xdotool key --window "$win" "$1" 2>/dev/null; }
-key() { send_key "$1"; sleep 0.5; }
 # Is any pixel of this screen rectangle (a crop geometry) far from black?
-lit() { shot poll; [ "$(convert "$work/poll.png" -crop "$1" -colorspace gray -format "%[fx:maxima>0.25]" info:)" = 1 ]; }
+lit() { shot poll; [ "$(reading "$work/poll.png" "%[fx:maxima>0.25]" -crop "$1" -colorspace gray)" = 1 ]; }
 # The splash's picture is dark blue at game point (100, 30), the same on this 4:3 screen scaled.
-splash_shown() { local rb; shot poll
-  rb=$(convert "$work/poll.png" -format "%[fx:int(255*p{128,38}.r)] %[fx:int(255*p{128,38}.b)]" info:)
-  [ "${rb% *}" -lt 250 ] && [ "${rb#* }" -ge 12 ]; }
-wait_for splash_shown || fail "the splash never showed"
+splash_shown() { local rgb; shot splash; looked_white splash; rgb=$(pixel_of "$work/splash.png" 128 38)
+  [ -n "$rgb" ] && [ "${rgb%%,*}" -lt 250 ] && [ "${rgb##*,}" -ge 12 ]; }
+start_menu() { highlighted menu 347; }
+# On a machine so busy that the splash is over before it is seen, the start menu comes first.
+splash_or_menu() { splash_shown || start_menu; }
+wait_for splash_or_menu || fail "the splash never showed"
 
 # The menus, a new player and the first level, then its in-game menu, which holds the picture
-# still; the screen is the game scaled by 1.28.
-key Escape
-wait_for lit 384x256+320+281 || fail "no start menu"
-key Return; key Return
-for c in f u l l; do key $c; done
+# still; the screen is the game scaled by 1.28. Each key waits for the screen it leads to. Esc
+# ends the splash only while it is sure to arrive before the splash ends by itself (an Esc in the
+# start menu would quit it).
+if splash_shown && esc_reaches_splash; then key Escape; fi
+wait_for start_menu || fail "no start menu"
 key Return
-wait_for test -f "$work/Players/FULL.sco" || fail "no player file"
-key Return; key Return
-wait_for lit 256x691+768+0 || fail "no play view"
-sleep 1
+wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
+key Return
+wait_for highlighted newplayer 366 || fail "no name entry"
+key s m o k e
+wait_for name_shown || fail "the typed name is not shown"
+key Return
+wait_for test -f "$work/Players/SMOKE.sco" || fail "no player file"
+wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
+key Return
+wait_for highlighted chooser 123 20 60 984 560 || fail "no level chooser with level 1 highlighted"
+key Return
+playing() { lit 256x691+768+0 && lit 768x640+0+0; }
+wait_for playing || fail "no play view"
 key Escape
-wait_for lit 384x256+320+281 || fail "no in-game menu"
-sleep 1
+wait_for highlighted ingame 324 300 250 424 200 || fail "no in-game menu"
 shot full
 
 # The window's place on the screen: "x y w h".
@@ -60,18 +68,18 @@ fits() {
   read -r x y w h < <(place_of)
   if [ $((w * 3)) -gt $((h * 4)) ]; then fh=$h fw=$((h * 4 / 3)); else fw=$w fh=$((w * 3 / 4)); fi
   fx=$((x + (w - fw) / 2)) fy=$((y + (h - fh) / 2))
-  convert "$work/$1.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -filter Triangle -resize 256x192\! "$work/$1_fit.png"
-  convert "$work/full.png" -filter Triangle -resize 256x192\! "$work/full_small.png"
+  convert "$work/$1.png" -alpha off -crop "${fw}x${fh}+${fx}+${fy}" +repage -filter Triangle -resize 256x192\! "$work/$1_fit.png"
+  convert "$work/full.png" -alpha off -filter Triangle -resize 256x192\! "$work/full_small.png"
   d=$(distance "$work/$1_fit.png" "$work/full_small.png")
   echo "$1: window ${w}x${h}+${x}+${y}, picture ${fw}x${fh}+${fx}+${fy}, $d from the full-screen picture"
   awk -v d="$d" 'BEGIN { exit !(d != "" && d < 0.06) }' || return 1
   # The heads-up display, the right quarter of the picture, is there.
-  [ "$(convert "$work/$1.png" -crop "$((fw / 4))x$((fh * 9 / 10))+$((fx + fw * 3 / 4))+${fy}" -colorspace gray \
-    -format "%[fx:maxima>0.25]" info:)" = 1 ] || { echo "$1: no heads-up display"; return 1; }
+  [ "$(reading "$work/$1.png" "%[fx:maxima>0.25]" -crop "$((fw / 4))x$((fh * 9 / 10))+$((fx + fw * 3 / 4))+${fy}" \
+    -colorspace gray)" = 1 ] || { echo "$1: no heads-up display"; return 1; }
   # The bars, if any, are black.
   if [ "$fx" -gt "$((x + 1))" ]; then
-    [ "$(convert "$work/$1.png" -crop "$((fx - x - 1))x${h}+${x}+${y}" -colorspace gray -format "%[fx:maxima<0.1]" info:)" = 1 ] &&
-      [ "$(convert "$work/$1.png" -crop "$((fx - x - 1))x${h}+$((fx + fw + 1))+${y}" -colorspace gray -format "%[fx:maxima<0.1]" info:)" = 1 ] ||
+    [ "$(reading "$work/$1.png" "%[fx:maxima<0.1]" -crop "$((fx - x - 1))x${h}+${x}+${y}" -colorspace gray)" = 1 ] &&
+      [ "$(reading "$work/$1.png" "%[fx:maxima<0.1]" -crop "$((fx - x - 1))x${h}+$((fx + fw + 1))+${y}" -colorspace gray)" = 1 ] ||
       { echo "$1: the bars are not black"; return 1; }
   fi
 }

@@ -70,8 +70,9 @@ for exe in "$work/prefix/games/quorvin" "$work/prefix/bin/quorvin-editor"; do
     "$exe" >"$work/out" 2>"$work/err" &
   running=$!
   made="$home/.local/share/quorvin/$folder"
-  for _ in $(seq 100); do
-    [ -d "$made" ] && break
+  # (polled with the smoke tests' deadline: a busy machine only makes the wait longer)
+  end=$((SECONDS + ${SMOKE_DEADLINE:-30}))
+  until [ -d "$made" ] || [ "$SECONDS" -ge "$end" ] || ! kill -0 "$running" 2>/dev/null; do
     sleep 0.1
   done
   sleep 1  # past the start-up timer, where the players are listed

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Records the real game's mix through a PulseAudio server of its own (a null sink, recorded from
-# its monitor) while the splash runs, Esc skips it after 5 s and the menu music runs on into the
-# menu; then finds the menu intro and the menu loop in the recording. The loop must begin within
-# 25 ms of the intro's end, and no sample of the mix may sit at full scale.
+# its monitor) while the splash runs, Esc skips it once its picture shows and the menu music runs
+# on into the menu; then finds the menu intro and the menu loop in the recording, as soon as it
+# reaches far enough. The loop must begin within 25 ms of the intro's end, and no sample of the
+# mix may sit at full scale.
 # Skips (status 77) only when no PulseAudio server can be started here.
 set -euo pipefail
 exe=$1
 offsets=$2
 root=$3
 source "$(dirname "$0")/xserver.sh"
+source "$(dirname "$0")/menu_screens.sh"
 
 skip() { echo "menu music: skipped: $*" >&2; exit 77; }
 fail() { echo "menu music: $*" >&2; exit 1; }
@@ -16,19 +18,26 @@ command -v pulseaudio >/dev/null || skip "no pulseaudio program (the Debian pack
 command -v parec >/dev/null || skip "no parec program (the Debian package pulseaudio-utils)"
 
 # A private server: its runtime folder, home and socket in the scratch folder, no default
-# script, only a null sink and the local socket. As root it runs too (it only warns).
+# script, only a null sink and the local socket. As root it runs too (it only warns). It asks
+# for real-time scheduling, as a desktop's sound server has it: at normal priority on a busy
+# machine its sink wakes late, renders the time it missed as silence for the game's stream, and
+# the recording holds gaps that the game's mix never had (the intro measured up to 2.3 s longer
+# than itself beside 16 busy loops; some 5 underruns instead of 150 once it is real-time). Where
+# it may not have it, it runs as before.
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PULSE_RUNTIME_PATH="$work/run/pulse"
 mkdir -p "$HOME" "$PULSE_RUNTIME_PATH"
 chmod 700 "$XDG_RUNTIME_DIR" "$PULSE_RUNTIME_PATH"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-  --realtime=no --high-priority=no --log-target=stderr \
+  --realtime=yes --high-priority=yes --log-target=stderr \
   -L "module-null-sink sink_name=quorvin_rec rate=44100 channels=2" \
   -L "module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
   >"$work/pulse.log" 2>&1 &
 server=$!
 recorder=""
-trap 'kill $app $recorder $server $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $app $recorder $server $wm $xvfb 2>/dev/null || true
+  [ -n "${SMOKE_SHOTS:-}" ] && mkdir -p "$SMOKE_SHOTS" && cp "$work"/*.png "$work"/mix.raw "$work"/pulse.log "$SMOKE_SHOTS"/ 2>/dev/null
+  rm -rf "$work"' EXIT
 server_up() { pactl info >/dev/null 2>&1 || ! kill -0 "$server" 2>/dev/null; }
 wait_for server_up || true
 pactl info >/dev/null 2>&1 || skip "no PulseAudio server could be started: $(tail -n 3 "$work/pulse.log" | tr '\n' ' ')"
@@ -40,19 +49,40 @@ start_x $((90 + RANDOM % 100))
 cd "$work"
 SDL_AUDIODRIVER=pulseaudio SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" 2>"$work/game.err" &
 app=$!
-win=$(find_window Quorvin 1024x768) || fail "no full-screen window"
-# The intro starts with the splash, before the window shows: Esc 5 s after the window, then the
-# rest of the intro (13.5 s in all) and a few seconds of the loop.
-sleep 5
-xdotool key --window "$win" Escape
-sleep 13
-kill -0 "$app" 2>/dev/null || fail "the game ended early: $(cat "$work/game.err")"
-if grep -q "no sound output" "$work/game.err"; then
-  fail "the game found no sound output: $(cat "$work/game.err")"
+win=$(find_window Quorvin 1024x768) || fail "no full-screen window (last seen: $(geometry_of "$(window_of Quorvin)"); the game says: $(cat "$work/game.err"))"
+game_runs() { kill -0 "$app" 2>/dev/null || fail "the game ended early: $(cat "$work/game.err")"; }
+
+# The intro starts with the splash, before the window shows. Esc once the splash's picture
+# shows, if it is sure to reach the splash; on a machine so busy that the splash may be over
+# first, the start menu comes by itself (an Esc then would quit it).
+# The splash's picture is dark blue at game point (100, 30), neither white nor black.
+splash_shown() { local rgb; rgb=$(pixel_of "$work/splash.png" 128 38)
+  [ -n "$rgb" ] && [ "${rgb%%,*}" -lt 250 ] && [ "${rgb##*,}" -ge 12 ]; }
+start_menu() { highlighted menu 347; }
+splash_or_menu() { game_runs; shot splash; looked_white splash; splash_shown || start_menu; }
+wait_for splash_or_menu || fail "neither the splash nor the start menu showed"
+if splash_shown && esc_reaches_splash; then
+  key Escape
+else
+  echo "menu music: the splash is left to end by itself"
 fi
+wait_for start_menu || fail "no start menu"
+grep -q "no sound output" "$work/game.err" && fail "the game found no sound output: $(cat "$work/game.err")"
+
+# The menu runs on until the recording holds the rest of the intro and far enough past its end
+# for the loop to be sought (the tool says 3 until then).
+judged() {
+  game_runs
+  cp "$work/mix.raw" "$work/heard.raw"
+  judgement=0
+  "$offsets" "$work/heard.raw" "$root/assets/sounds/menuintro.wav" "$root/assets/sounds/menuloop.wav" 25 \
+    >"$work/offsets.out" 2>"$work/offsets.err" || judgement=$?
+  [ "$judgement" -ne 3 ]
+}
+judgement=""
+deadline=$((deadline * 2)) wait_for judged || fail "the recording never reached past the intro: $(cat "$work/offsets.err")"
 kill "$recorder" "$app" 2>/dev/null || true
 wait "$recorder" 2>/dev/null || true
 recorder="" app=""
-
-"$offsets" "$work/mix.raw" "$root/assets/sounds/menuintro.wav" "$root/assets/sounds/menuloop.wav" 25 ||
-  fail "the menu loop does not follow the intro's end (above), or the mix clips"
+cat "$work/offsets.out" "$work/offsets.err"
+[ "$judgement" -eq 0 ] || fail "the menu loop does not follow the intro's end (above), or the mix clips"

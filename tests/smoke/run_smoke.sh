@@ -13,15 +13,15 @@ SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 "$exe" &
 app=$!
 
 # The colour of a screen pixel as "r,g,b" (0-255).
-pixel() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+pixel() { pixel_of "$work/$1.png" "$2" "$3"; }
 fail() { echo "smoke: $*" >&2; exit 1; }
 # The screen is 1024 x 768 and shows the 800 x 600 game scaled by 1.28: pixel() takes game
 # coordinates.
 gpixel() { pixel "$1" "$(( $2 * 128 / 100 ))" "$(( $3 * 128 / 100 ))"; }
 # Is any pixel of a game rectangle far from black?
 lit() {
-  convert "$work/$1.png" -crop "$(( $4 * 128 / 100 ))x$(( $5 * 128 / 100 ))+$(( $2 * 128 / 100 ))+$(( $3 * 128 / 100 ))" \
-    -colorspace gray -format "%[fx:maxima>0.25]" info:
+  reading "$work/$1.png" "%[fx:maxima>0.25]" \
+    -crop "$(( $4 * 128 / 100 ))x$(( $5 * 128 / 100 ))+$(( $2 * 128 / 100 ))+$(( $3 * 128 / 100 ))" -colorspace gray
 }
 
 # The start menu, "CHOOSE PLAYER" highlighted.
@@ -30,7 +30,6 @@ start_menu() { highlighted menu 347 && [ "$(gpixel menu 10 10)" = "0,0,0" ] && [
 
 # Full screen: the window covers the whole 1024 x 768 screen.
 win=$(find_window Quorvin 1024x768) || fail "no full-screen window (last seen: $(geometry_of "$(window_of Quorvin)"))"
-shown_at=$SECONDS
 
 # After the white screen and the zoom (3 s + about 1.1 s) the splash picture fills the screen:
 # the whole screen is the splash picture scaled to the monitor.
@@ -38,7 +37,7 @@ convert "$root/assets/pictures/splashscreen.bmp" -filter point -resize 1024x768\
 # How far a shot is from the splash picture (RMSE, 0 to 1).
 from_splash() { (compare -metric RMSE "$work/$1.png" "$work/ref.png" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'; }
 splash_shown() {
-  shot splash && [ "$(pixel splash 140 30)" != "255,255,255" ] || return 1  # the white screen or the zoom
+  shot splash && looked_white splash && [ "$(pixel splash 140 30)" != "255,255,255" ] || return 1  # the white screen or the zoom
   rmse=$(from_splash splash)
   awk -v r="$rmse" 'BEGIN { exit !(r < 0.05) }'
 }
@@ -66,10 +65,10 @@ else
   echo "splash centre $centre corner $corner"
 fi
 
-# Esc: the start menu. The splash ends by itself 10.85 s after it began, a little before its
-# window showed, and an Esc that comes later quits the start menu: on a machine so slow that the
-# splash took long to show, it is left to end by itself.
-if [ $((SECONDS - shown_at)) -lt 6 ] && splash_shown; then
+# Esc: the start menu. The splash ends by itself 10.85 s after it began, and an Esc that comes
+# later quits the start menu: on a machine so slow that the Esc might come too late, the splash
+# is left to end by itself.
+if splash_shown && esc_reaches_splash; then
   key Escape
 else
   echo "the splash is left to end by itself"

@@ -23,14 +23,16 @@ wait_for box_shown || fail "no error box"
 win=$(find_window Quorvin) || fail "the game's window does not show"
 grep -qx "Quorvin: Cannot open folder Players." "$work/stderr.txt" || fail "stderr: $(cat "$work/stderr.txt")"
 
-# The window behind the box shows its ground: black all over.
-read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
-  /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+# The window behind the box shows its ground: black all over. The window manager may still move
+# the window (it takes its border away as the start-up begins): its place is read at every look.
 black() {
-  import -window root "$work/behind.png"
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$win" 2>/dev/null | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+  [ -n "$h" ] && timeout 10 import -window root "$work/behind.png" 2>/dev/null || return 1
   # (the box itself, in the middle, is left out)
-  [ "$(convert "$work/behind.png" -crop "${w}x$((h / 4))+${x}+${y}" -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ] &&
-    [ "$(convert "$work/behind.png" -crop "${w}x$((h / 4))+${x}+$((y + h - h / 4))" -colorspace gray -format "%[fx:maxima<0.05]" info:)" = 1 ]
+  [ "$(reading "$work/behind.png" "%[fx:maxima<0.05]" -crop "${w}x$((h / 4))+${x}+${y}" -colorspace gray)" = 1 ] &&
+    [ "$(reading "$work/behind.png" "%[fx:maxima<0.05]" -crop "${w}x$((h / 4))+${x}+$((y + h - h / 4))" -colorspace gray)" = 1 ]
 }
 wait_for black || fail "the window behind the box does not show black"
 
@@ -59,8 +61,8 @@ start_drawn() {
 }
 drawn_box_shows() {
   win=$(window_of Quorvin)
-  [ -n "$win" ] && import -window "$win" "$work/drawn.png" 2>/dev/null &&
-    [ "$(convert "$work/drawn.png" -alpha off -colorspace gray -format "%[fx:maxima>0.5]" info: 2>/dev/null | tail -n1)" = 1 ]
+  [ -n "$win" ] && timeout 10 import -window "$win" "$work/drawn.png" 2>/dev/null &&
+    [ "$(reading "$work/drawn.png" "%[fx:maxima>0.5]" -colorspace gray)" = 1 ]
 }
 # A click on its OK answers it (the pointer needs no focus; the box lays itself out in the
 # 792 x 573 window the start-up has, with OK's middle there).
@@ -69,10 +71,21 @@ drawn_box_shows() {
 place_of() { xwininfo -id "$win" 2>/dev/null | awk '/Absolute upper-left/{printf "%s ", $4} /Width:|Height:/{printf "%s ", $2}'; }
 placed=""
 stays_put() { local now; now=$(place_of); [ -n "$now" ] && [ "$now" = "$placed" ] || { placed=$now; return 1; }; }
+# On a busy machine the window manager may move it later still: the click is made again, once a
+# second, where the window is now, until the program has ended (a click after the answer finds
+# the box gone and changes nothing).
+clicked_at=-1
+answered_by_click() {
+  ! kill -0 "$app" 2>/dev/null && return 0
+  [ "$SECONDS" -gt "$clicked_at" ] || return 1
+  clicked_at=$SECONDS
+  xdotool mousemove --window "$win" 395 314 click 1 2>/dev/null || true
+  return 1
+}
 start_drawn
 wait_for drawn_box_shows || fail "the drawn box does not show"
 wait_for stays_put || fail "the window with the drawn box never stays put"
-xdotool mousemove --window "$win" 395 314 click 1
+wait_for answered_by_click || true
 ended
 [ "$status" = 1 ] || fail "exit status $status after the drawn box's OK was clicked (255: still running)"
 ! grep -q "X Error" "$work/stderr.txt" || fail "stderr: $(cat "$work/stderr.txt")"

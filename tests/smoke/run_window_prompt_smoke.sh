@@ -37,11 +37,14 @@ no_window_prompt() { ! window_prompt; }
 full_screen_prompt() { caption_bar_in 512 0 768; }
 no_full_screen_prompt() { ! full_screen_prompt; }
 running() { kill -0 "$app" 2>/dev/null; }
+# Keys for the window (the prompt is drawn inside it), sent to it: they need no focus, which the
+# window manager may be slow to give on a busy machine.
+press() { xdotool key --window "$(window_of 'Quorvin - LevelEditor')" "$@"; }
 playing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 1024'; }
 editing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 792'; }
 view_lit() {
   timeout 10 import -window "$win" "$work/view.png" 2>/dev/null &&
-    convert "$work/view.png" -alpha off -crop 560x560+8+8 -colorspace gray -format "%[fx:maxima>0.2]" info:
+    reading "$work/view.png" "%[fx:maxima>0.2]" -crop 560x560+8+8 -colorspace gray
 }
 view_dark() { [ "$(view_lit)" = 0 ]; }
 view_shows_level() { [ "$(view_lit)" = 1 ]; }
@@ -53,33 +56,38 @@ wait_for view_dark || fail "Clear Level left the board view lit"
 
 close_window "$win"
 wait_for window_prompt || fail "no prompt in the window after the close button"
-xdotool key Escape
+press Escape
 wait_for no_window_prompt || fail "the prompt stayed after Esc"
 running || fail "the editor ended after Esc"
 
 # Test Play asks first; Right and Return answer No and the play starts in full screen.
 xdotool mousemove --window "$win" 620 493 click 1
 wait_for window_prompt || fail "no prompt in the window at Test Play"
-xdotool key Right Return
+press Right Return
 wait_for playing || fail "no full-screen test play after No"
-sleep 1
+# The play's frame on the screen, its heads-up display at the right.
+play_shown() {
+  timeout 10 import -window root "$work/play.png" 2>/dev/null &&
+    [ "$(reading "$work/play.png" "%[fx:maxima>0.25]" -crop 256x691+768+0 -colorspace gray)" = 1 ]
+}
+wait_for play_shown || fail "the full-screen test play shows no heads-up display"
 close_window "$(window_of 'Quorvin - LevelEditor')"
 wait_for full_screen_prompt || fail "no prompt over the full-screen play after the close button"
-xdotool key Escape
+press Escape
 wait_for no_full_screen_prompt || fail "the full-screen prompt stayed after Esc"
 running && playing || fail "the play did not go on after Esc"
 
 # Back to the editor: its Load asks again over the editor's window.
-xdotool key Escape
+press Escape
 wait_for editing || fail "no way back to the editor"
 win=$(find_window "Quorvin - LevelEditor" 792x573) || fail "no editor window after the play"
 wait_for window_prompt || fail "no prompt in the window on the way back"
-xdotool key Escape
+press Escape
 wait_for no_window_prompt || fail "the prompt on the way back stayed after Esc"
 
 close_window "$win"
 wait_for window_prompt || fail "no prompt at the last close"
-xdotool key Right Return
+press Right Return
 ended
 [ "$status" -eq 0 ] || fail "exit status $status after No (255: still running)"
 cmp -s "$root/Levels/level1.lvl" "$work/Levels/level1.lvl" || fail "No saved the level"

@@ -25,6 +25,17 @@ wait_for() {
   done
 }
 
+# reading <picture> <format> [options...]: ImageMagick's answer to -format about the picture as
+# the options leave it, with its alpha channel left out and the last line only: ImageMagick 7
+# counts alpha among the channels, and 7.1 may write a stray line before an fx's answer.
+reading() {
+  local file=$1 format=$2
+  shift 2
+  convert "$file" -alpha off "$@" -format "$format" info: 2>/dev/null | tail -n 1
+}
+# The colour of a pixel of a picture as "r,g,b" (0-255).
+pixel_of() { reading "$1" "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]"; }
+
 # start_x <display> [WxH]: an X server with a screen of WxH (default 1024x768) and a window
 # manager. The display number is a first choice only: when another server holds it, Xvfb picks a
 # free one itself (-displayfd), so two tests on one machine never share a screen.
@@ -55,7 +66,8 @@ x_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 window_of() { xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true; }
-geometry_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# (xwininfo without an id would wait for a click to choose a window)
+geometry_of() { [ -n "$1" ] || return 0; xwininfo -id "$1" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 
 # The id of the window with this exact title once it is shown (at the size WxH when given).
 # SDL makes the window anew when the display starts, so the same window must be found twice,
@@ -78,9 +90,12 @@ find_window() {
 }
 
 # Closes the window through the window manager, as a player's click on its close button would.
+# The request names the window (Alt+F4 would close whichever window has the focus, which on a
+# busy machine the window manager may not have given yet); the window is given the focus too, for
+# the keys that follow.
 close_window() {
   timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key alt+F4
+  wmctrl -i -c "$1"
 }
 
 # Waits for the program to end and sets `status` to its exit status, or 255 while it still runs.
