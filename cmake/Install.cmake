@@ -47,9 +47,8 @@ add_dependencies(quorvin quorvin_install_files)
 # An install or a package takes what is built; it does not build the tests and benchmarks too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-# Linked as Debian links its own programs: the symbol tables made read-only once loaded.
-target_link_options(quorvin PRIVATE -Wl,-z,relro,-z,now)
-target_link_options(quorvin-editor PRIVATE -Wl,-z,relro,-z,now)
+# Linked as Debian links its own programs (cmake/Hardening.cmake): the symbol tables made
+# read-only once loaded.
 install(TARGETS quorvin quorvin-editor RUNTIME DESTINATION ${QUORVIN_INSTALL_GAMESDIR})
 # A stripped install (cmake --install --strip, and the package) also drops the compilers' notes,
 # as Debian's own packages do.
