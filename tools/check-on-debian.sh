@@ -9,8 +9,9 @@
 #              share (`.ci/install-deps`), which must bring no test tool; test: run the README's
 #              Test command in a root that is prepared; all (the default): both
 #   -i         first the README's Install command, on that set-up alone (it too must bring no
-#              test tool), and the installed game started by an ordinary user from their home
-#              folder (tools/check-installed.sh); then the Test command
+#              test tool); then the Test command, and after it the installed game started by an
+#              ordinary user from their home folder (tools/check-installed.sh) and the package
+#              checked (tools/check-package.sh)
 #
 # Needs root (debootstrap, mount, chroot). Whatever it mounts is unmounted when it ends, also
 # when it fails or is interrupted.
@@ -148,10 +149,15 @@ if [ "$stage" != prepare ]; then
     before=$(installed_packages)
     in_root bash -c "cd /root/quorvin && $install_command"
     no_test_tool_added "the Install command" "$before"
-    in_root bash /root/quorvin/tools/check-installed.sh
   fi
   say "$test_command"
   in_root bash -c "cd /root/quorvin && $test_command"
+  if [ "$install" -eq 1 ]; then
+    # With the test tools there now: the installed game started in an X server of its own, and
+    # the package checked by this release's own lintian and hardening-check.
+    in_root bash /root/quorvin/tools/check-installed.sh
+    in_root bash -c "cd /root/quorvin && bash tools/check-package.sh build"
+  fi
   unmount_all
   say "passed"
 fi
