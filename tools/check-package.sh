@@ -2,9 +2,10 @@
 # Builds the Debian package from a configured and built build folder and checks it:
 #   tools/check-package.sh <build-folder>
 # Lists its files, checks that its Depends were found from the programs' libraries (SDL and
-# SDL_mixer of the release in use), its fields and its layout, that the game's own code is
-# built hardened (its objects, and hardening-check on the packaged programs), and runs lintian,
-# which must report no errors (its warnings are shown).
+# SDL_mixer of the release in use), its fields and its layout, the notices of what is linked in
+# statically, that the game's own code is built hardened (its objects, and hardening-check on
+# the packaged programs), runs lintian, which must report no errors (its warnings are shown),
+# and builds the package a second time, which must give the same bytes.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 fail() { echo "check-package: $*" >&2; exit 1; }
@@ -63,7 +64,9 @@ notices=$(words <"$scratch/usr/share/doc/quorvin/copyright")
 static=$(field Static-Built-Using || true)
 echo "Static-Built-Using: ${static:-(none)}"
 for program in quorvin quorvin-editor; do
-  tr ' ' '\n' <"$build/CMakeFiles/$program.dir/link.txt" | grep -E '^/.*\.a$' | grep -v "^$build/" || true
+  link=$build/CMakeFiles/$program.dir/link.txt
+  [ -f "$link" ] || fail "no $link: the check reads the link line of a Makefile build"
+  tr ' ' '\n' <"$link" | grep -E '^/.*\.a$' | grep -v "^$build/" || true
 done | sort -u >"$scratch/static-libraries"
 while read -r library; do
   [ -n "$library" ] || continue
