@@ -117,11 +117,15 @@ echo "check-package: of the game's $total objects, $protected call the stack pro
 [ $((protected * 2)) -ge "$total" ] || fail "fewer than half the game's objects call the stack protector"
 [ "$fortified" -gt 0 ] || fail "none of the game's objects calls a fortified function"
 if command -v hardening-check >/dev/null; then
-  # A program is marked for control-flow protection only where everything it links is. On a
-  # release whose own packages are built without it (dpkg-buildflags gives no -fcf-protection,
-  # Debian 12), its static libraries are not, and that check is left out, as for those packages.
+  # The programs must have what the release's own have. A program is marked for control-flow
+  # protection only where everything it links is, and Debian's C start-up files are not (on 12
+  # and 13 no program of the release has the mark); newer hardening-checks also ask for ARM's
+  # branch protection on any processor. A check that the release's own dpkg fails is left out.
+  reference=$(hardening-check "$(command -v dpkg)" 2>&1 || true)
   skip=()
-  dpkg-buildflags --get CFLAGS | grep -q -- '-fcf-protection' || skip=(--nocfprotection)
+  grep -q 'Control flow integrity: no' <<<"$reference" && skip+=(--nocfprotection)
+  grep -q 'Branch Protection: no' <<<"$reference" && skip+=(--nobranchprotection)
+  echo "check-package: hardening-check ${skip[*]} (what dpkg of this release lacks is left out)"
   hardening-check "${skip[@]}" "$scratch/usr/games/quorvin" "$scratch/usr/games/quorvin-editor" ||
     fail "hardening-check finds the programs unprotected"
 else
@@ -138,8 +142,12 @@ else
 fi
 # The same bytes from a second build of the same commit: configured alike in a folder of its
 # own (elsewhere, so the build's folder must not show in the programs either), built and
-# packaged again. Tests and benchmarks do not go into the package and are left out of it.
-second="$scratch/second-build"
+# packaged again. Tests and benchmarks do not go into the package and are left out of it. The
+# folder is inside the first one, on its file system: CPack counts the folders' own sizes into
+# Installed-Size as the file system has them, and tmpfs has other sizes than ext4.
+second="$build/second-package-build"
+rm -rf "$second"
+trap 'rm -rf "$scratch" "$second"' EXIT
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt" | head -n 1; }
 options=(-G "$(cache CMAKE_GENERATOR)" -DCMAKE_BUILD_TYPE="$(cache CMAKE_BUILD_TYPE)"
          -DCMAKE_C_COMPILER="$(cache CMAKE_C_COMPILER)" -DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)"
