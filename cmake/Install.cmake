@@ -20,8 +20,15 @@ endif()
 # The release: its version is the project's, its date is set here.
 set(QUORVIN_RELEASE_DATE 2026-12-16)
 set(QUORVIN_RELEASE_TIME "Wed, 16 Dec 2026 12:00:00 +0000")
-set(QUORVIN_PACKAGE_MAINTAINER "The Quorvin developers <maintainers@users.noreply.c-seed-ab41478e.example>"
+# The project has no domain and so no mail: the address says so in the one form the field
+# takes (a name alone is not a contact to dpkg's tools). Whoever packages it for others sets
+# their own.
+set(QUORVIN_PACKAGE_MAINTAINER "The Quorvin developers <no-mail@quorvin.invalid>"
   CACHE STRING "Maintainer named in the Debian package and its changelog")
+
+# Outside a git checkout, the package's files take the release's time (cmake/CPackProject.cmake.in).
+execute_process(COMMAND date -u -d "${QUORVIN_RELEASE_TIME}" +%s
+  OUTPUT_VARIABLE QUORVIN_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(_pkg ${CMAKE_SOURCE_DIR}/packaging)
 set(_out ${CMAKE_BINARY_DIR}/packaging)
@@ -47,9 +54,8 @@ add_dependencies(quorvin quorvin_install_files)
 # An install or a package takes what is built; it does not build the tests and benchmarks too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
-# Linked as Debian links its own programs: the symbol tables made read-only once loaded.
-target_link_options(quorvin PRIVATE -Wl,-z,relro,-z,now)
-target_link_options(quorvin-editor PRIVATE -Wl,-z,relro,-z,now)
+# Linked as Debian links its own programs (cmake/Hardening.cmake): the symbol tables made
+# read-only once loaded.
 install(TARGETS quorvin quorvin-editor RUNTIME DESTINATION ${QUORVIN_INSTALL_GAMESDIR})
 # A stripped install (cmake --install --strip, and the package) also drops the compilers' notes,
 # as Debian's own packages do.
@@ -63,8 +69,6 @@ install(CODE "
 
 file(GLOB _levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Levels/level*.lvl)
 install(FILES ${_levels} DESTINATION ${_share}/Levels)
-file(GLOB _screenshots CONFIGURE_DEPENDS ${_pkg}/screenshots/*.png)
-install(FILES ${_screenshots} DESTINATION ${_share}/screenshots)
 
 install(FILES ${_pkg}/quorvin.desktop ${_pkg}/quorvin-editor.desktop
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
@@ -98,9 +102,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL shows its message boxes on Wayland through zenity.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS zenity)
+# SDL shows its message boxes on Wayland through zenity; where it cannot, the game draws the
+# same box in its own window, so zenity is only a nicety.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS zenity)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# The static libraries linked into the programs, which the package names in Static-Built-Using
+# (and packaging/copyright with their notices).
+set(QUORVIN_STATIC_LIBRARIES "")
+foreach(library ${IMGUI_LINK_LIBRARIES})
+  if(library MATCHES "\\.a$")
+    list(APPEND QUORVIN_STATIC_LIBRARIES "${library}")
+  endif()
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/CPackProject.cmake.in ${CMAKE_BINARY_DIR}/CPackProject.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProject.cmake)
 include(CPack)
 
 # The screenshots in packaging/screenshots are made by this program from the game itself:

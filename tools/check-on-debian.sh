@@ -5,10 +5,13 @@
 # clone of the commit checked out here (HEAD), not the work tree's uncommitted changes.
 #
 #   -r DIR     make (or reuse) the root in DIR instead of a scratch folder; kept afterwards
-#   -s STAGE   prepare: make the root and install the dependencies; test: run the README's Test
-#              command in a root that is prepared; all (the default): both
-#   -i         afterwards, also the README's Install command, and the installed game started by an
-#              ordinary user from their home folder (tools/check-installed.sh)
+#   -s STAGE   prepare: make the root and give it the set-up that the Play and Install commands
+#              share (`.ci/install-deps`), which must bring no test tool; test: run the README's
+#              Test command in a root that is prepared; all (the default): both
+#   -i         first the README's Install command, on that set-up alone (it too must bring no
+#              test tool); then the Test command, and after it the installed game started by an
+#              ordinary user from their home folder (tools/check-installed.sh) and the package
+#              checked (tools/check-package.sh)
 #
 # Needs root (debootstrap, mount, chroot). Whatever it mounts is unmounted when it ends, also
 # when it fails or is interrupted.
@@ -30,6 +33,19 @@ case $stage in prepare|test|all) ;; *) echo "check-on-debian: no stage '$stage'"
 [ "$(id -u)" -eq 0 ] || { echo "check-on-debian: needs root (debootstrap, mount, chroot)" >&2; exit 1; }
 
 say() { echo "check-on-debian[$suite]: $*"; }
+
+# What only the tests, CI and the package's checks use (.ci/install-deps --test): none of it may
+# reach a machine that only builds, plays or installs the game.
+test_tools=(clang lintian xvfb xdotool openbox imagemagick pulseaudio wmctrl appstream devscripts
+            googletest libgtest-dev libgmock-dev libbenchmark-dev)
+installed_packages() { in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Installed-Size}\n' | awk '$1 == "ii" { print $2, $3 }'; }
+# Fails when a step added one of them: the packages it added, given what was installed before it.
+no_test_tool_added() {
+  local step=$1 before=$2 found
+  found=$(installed_packages | awk 'NR == FNR { had[$1] = 1; next } !($1 in had) { print $1 }' <(echo "$before") - |
+          grep -xF -f <(printf '%s\n' "${test_tools[@]}") | tr '\n' ' ' || true)
+  [ -z "$found" ] || { echo "check-on-debian: $step installed test tools: $found" >&2; exit 1; }
+}
 
 # The Debian archive this machine's apt reads, from either format of its sources (not the
 # security archive, which has no base system).
@@ -110,8 +126,13 @@ if [ "$stage" != test ]; then
   git clone -q --no-hardlinks "$repo" "$root/root/quorvin"
   git -C "$root/root/quorvin" checkout -q "$(git -C "$repo" rev-parse HEAD)"
   mount_root
-  say "dependencies"
+  say "the set-up of the Play and Install commands"
+  before=$(installed_packages)
   in_root bash -c 'cd /root/quorvin && bash .ci/install-deps'
+  # What it added, counted as apt's summary counts it (installed sizes, in decimal megabytes).
+  say "$(installed_packages | awk 'NR == FNR { had[$1] = 1; next } !($1 in had) { n++; kb += $2 }
+         END { printf "it added %d packages, %d MB", n, kb * 1024 / 1e6 }' <(echo "$before") -)"
+  no_test_tool_added "the set-up" "$before"
   unmount_all
 fi
 
@@ -121,14 +142,21 @@ if [ "$stage" != prepare ]; then
   [ -n "$test_command" ] || { echo "check-on-debian: no Test command in the README" >&2; exit 1; }
   mount_root
   say "versions: $(in_root bash -c '. /etc/os-release; echo "$PRETTY_NAME"'), $(in_root dpkg-query -W -f='gcc ${Version}, ' gcc) $(in_root dpkg-query -W -f='SDL ${Version}, ' libsdl2-dev) $(in_root dpkg-query -W -f='ImGui ${Version}' libimgui-dev)"
-  say "$test_command"
-  in_root bash -c "cd /root/quorvin && $test_command"
   if [ "$install" -eq 1 ]; then
     install_command=$(readme_command Install)
     [ -n "$install_command" ] || { echo "check-on-debian: no Install command in the README" >&2; exit 1; }
     say "$install_command"
+    before=$(installed_packages)
     in_root bash -c "cd /root/quorvin && $install_command"
+    no_test_tool_added "the Install command" "$before"
+  fi
+  say "$test_command"
+  in_root bash -c "cd /root/quorvin && $test_command"
+  if [ "$install" -eq 1 ]; then
+    # With the test tools there now: the installed game started in an X server of its own, and
+    # the package checked by this release's own lintian and hardening-check.
     in_root bash /root/quorvin/tools/check-installed.sh
+    in_root bash -c "cd /root/quorvin && bash tools/check-package.sh build"
   fi
   unmount_all
   say "passed"

@@ -1,4 +1,4 @@
-// Makes the screenshots that ship with the package from the game itself: the real frame loop on
+// Makes the screenshot kept in packaging/screenshots from the game itself: the real frame loop on
 // the headless backend, the first shipped level played for a moment.
 //   quorvin_screenshot <folder>   writes play.png into the folder
 #include <cstdio>

@@ -17,8 +17,7 @@ expected=(usr/games/quorvin usr/games/quorvin-editor
           usr/share/applications/quorvin.desktop usr/share/applications/quorvin-editor.desktop
           usr/share/metainfo/quorvin.metainfo.xml
           usr/share/man/man6/quorvin.6.gz usr/share/man/man6/quorvin-editor.6.gz
-          usr/share/doc/quorvin/copyright usr/share/doc/quorvin/changelog.gz
-          usr/share/quorvin/screenshots/play.png)
+          usr/share/doc/quorvin/copyright usr/share/doc/quorvin/changelog.gz)
 for size in 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvin.png"
              "usr/share/icons/hicolor/${size}x${size}/apps/quorvin-editor.png")

@@ -82,7 +82,9 @@ TEST(FileLock, AHoldEndsWithItsProcessEvenWhenItIsKilled)
     if (child == 0) {
         FileLock hold(anna);
         const char said = hold.Held() ? 'y' : 'n';
-        static_cast<void>(::write(ready[1], &said, 1));
+        // A child that cannot say so ends, and the parent reads no answer instead of waiting.
+        if (::write(ready[1], &said, 1) != 1)
+            ::_exit(1);
         for (;;)
             ::pause();
     }
