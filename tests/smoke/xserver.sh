@@ -61,7 +61,9 @@ start_x() {
   if command -v fc-cache >/dev/null; then fc-cache >/dev/null 2>&1 || true; fi
   openbox >/dev/null 2>&1 &
   wm=$!
-  wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
+  # Its start, like a program's, is given twice the deadline: beside other tests in a fresh root
+  # it has once taken longer than the deadline itself.
+  deadline=$((deadline * 2)) wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
 }
 x_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
