@@ -16,7 +16,8 @@ QUORVIN_TEST_NO_SYSTEM_BOX=1 SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=
 app=$!
 fail() { echo "window prompt smoke: $*" >&2; exit 1; }
 
-win=$(find_window "Quorvin - LevelEditor" 792x573) || fail "no editor window of 792x573"
+win=$(find_window "Quorvin - LevelEditor" 792x573) ||
+  fail "no editor window of 792x573 (last seen: $(geometry_of "$(window_of "Quorvin - LevelEditor")"))"
 
 # Whether the screen's column x, from y down for h pixels, crosses the prompt's caption bar
 # (red 44, green 60, blue 112). ImageMagick 7.1 writes a stray line before -fx's result: the

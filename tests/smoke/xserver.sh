@@ -27,11 +27,12 @@ wait_for() {
 
 # reading <picture> <format> [options...]: ImageMagick's answer to -format about the picture as
 # the options leave it, with its alpha channel left out and the last line only: ImageMagick 7
-# counts alpha among the channels, and 7.1 may write a stray line before an fx's answer.
+# counts alpha among the channels (and -draw gives the picture one again), and 7.1 may write a
+# stray line before an fx's answer.
 reading() {
   local file=$1 format=$2
   shift 2
-  convert "$file" -alpha off "$@" -format "$format" info: 2>/dev/null | tail -n 1
+  convert "$file" -alpha off "$@" -alpha off -format "$format" info: 2>/dev/null | tail -n 1
 }
 # The colour of a pixel of a picture as "r,g,b" (0-255).
 pixel_of() { reading "$1" "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]"; }
@@ -60,7 +61,9 @@ start_x() {
   if command -v fc-cache >/dev/null; then fc-cache >/dev/null 2>&1 || true; fi
   openbox >/dev/null 2>&1 &
   wm=$!
-  wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
+  # Its start, like a program's, is given twice the deadline: beside other tests in a fresh root
+  # it has once taken longer than the deadline itself.
+  deadline=$((deadline * 2)) wait_for wm_running || { echo "smoke: no window manager" >&2; exit 1; }
 }
 x_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
