@@ -29,8 +29,9 @@
 #include <sanitizer/lsan_interface.h>
 
 // What the system's libraries keep to the end is theirs: the desktop bus connection SDL opens
-// hands its buffers to no one.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// hands its buffers to no one, and ALSA keeps the error output it attaches when it finds no
+// sound card.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libasound.so\n"; }
 #endif
 
 int StartProgram(const std::filesystem::path& programFolder)
