@@ -60,7 +60,7 @@ start() { # start <label> <exe>: starts it with the probe; sets app
   rm -f "$log" "$work/renderer.$1"
   (
     export SDL_AUDIODRIVER=dummy QUORVIN_PRESENT_LOG="$log" QUORVIN_RENDERER_LOG="$work/renderer.$1" LD_PRELOAD="$probe"
-    [ -z "${RENDER:-}" ] || export SDL_RENDER_DRIVER="$RENDER"
+    [ "$1" != game ] || [ -z "${RENDER:-}" ] || export SDL_RENDER_DRIVER="$RENDER"
     echo "$EPOCHREALTIME" >"$work/exec"
     exec "$2"
   ) >"$work/out.$1.$run" 2>&1 &

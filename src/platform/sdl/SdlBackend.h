@@ -7,6 +7,7 @@
 #include "platform/FrameFit.h"
 #include "platform/sdl/SdlBoxes.h"
 #include "platform/sdl/SdlPicture.h"
+#include "platform/sdl/SdlRasteriser.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -68,6 +69,7 @@ private:
     // Where the boxes show now.
     BoxPlace PlaceOfBoxes() const;
 
+    RendererProbe probe_;
     std::unique_ptr<ImGuiPanel> panelUi_;
     SdlWindow window_;
     SdlPicture picture_{window_};
