@@ -15,14 +15,14 @@ inline std::uint32_t Widen(Pixel p)
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-// a and b mixed, b weighing `weight` of 256; red and blue travel together in one multiply.
-inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
+// 0x00RRGGBB spread into 16-bit lanes, 0x0000_00RR_00GG_00BB, so that one multiply weighs all
+// three channels.
+inline std::uint64_t Spread(std::uint32_t p)
 {
-    const std::uint32_t keep = 256 - weight;
-    const std::uint32_t rb = ((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight + 0x800080u) >> 8;
-    const std::uint32_t g = ((a & 0x00FF00u) * keep + (b & 0x00FF00u) * weight + 0x008000u) >> 8;
-    return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+    return (p & 0xFFu) | static_cast<std::uint64_t>(p & 0xFF00u) << 8 | static_cast<std::uint64_t>(p & 0xFF0000u) << 16;
 }
+
+constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFull, HalfInLanes = 0x0080008000800080ull;
 
 void AddRow(std::vector<RowRun>& runs, int row)
 {
@@ -44,8 +44,18 @@ void FrameScaler::Take(const Surface& frame)
         wide_.assign(static_cast<std::size_t>(w) * h, 0);
         rowChanged_.assign(h, false);
         acrossStale_.assign(h, true);
+        acrossDirty_.assign(h, false);
+        pendingLeft_ = w;
+        pendingRight_ = 0;
         preparedValid_ = false;
         taken_ = true;
+    }
+    if (anew) {
+        changedLeft_ = 0;
+        changedRight_ = w;
+    } else {
+        changedLeft_ = w;
+        changedRight_ = 0;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Pixel);
     for (int y = 0; y < h; ++y) {
@@ -55,12 +65,26 @@ void FrameScaler::Take(const Surface& frame)
         rowChanged_[y] = differs;
         if (!differs)
             continue;
-        std::memcpy(kept, in, rowBytes);
+        // Only the span between the first and the last changed pixel is converted and scaled.
+        int left = 0, right = w;
+        if (!anew) {
+            while (in[left] == kept[left])
+                ++left;
+            while (in[right - 1] == kept[right - 1])
+                --right;
+        }
+        changedLeft_ = std::min(changedLeft_, left);
+        changedRight_ = std::max(changedRight_, right);
+        std::memcpy(kept + left, in + left, static_cast<std::size_t>(right - left) * sizeof(Pixel));
         std::uint32_t* out = wide_.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x)
+        for (int x = left; x < right; ++x)
             out[x] = Widen(in[x]);
-        acrossStale_[y] = true;
+        acrossDirty_[y] = true;
         AddRow(changed_, y);
+    }
+    if (!changed_.empty()) {
+        pendingLeft_ = std::min(pendingLeft_, changedLeft_);
+        pendingRight_ = std::max(pendingRight_, changedRight_);
     }
 }
 
@@ -94,49 +118,80 @@ void FrameScaler::Prepare(const FrameFit& fit)
     preparedValid_ = true;
     columns_ = Taps(pw, Width(), fit.factor);
     rows_ = Taps(ph, Height(), fit.factor);
-    across_.assign(static_cast<std::size_t>(pw) * Height(), 0);
+    across_.assign(static_cast<std::size_t>(pw) * 4 * Height(), 0);
     acrossStale_.assign(Height(), true);
 }
 
-void FrameScaler::ScaleRow(int frameRow)
+void FrameScaler::ScaleRow(int frameRow, int left, int right)
 {
-    const int pw = static_cast<int>(columns_.size());
+    const std::size_t pw = columns_.size();
     const std::uint32_t* in = wide_.data() + static_cast<std::size_t>(frameRow) * Width();
-    std::uint32_t* out = across_.data() + static_cast<std::size_t>(frameRow) * pw;
-    for (int i = 0; i < pw; ++i) {
+    std::uint16_t* out = across_.data() + static_cast<std::size_t>(frameRow) * pw * 4;
+    for (int i = left; i < right; ++i) {
         const Tap& c = columns_[i];
-        out[i] = Mix(in[c.first], in[c.second], c.weight);
+        const std::uint64_t mixed =
+            ((Spread(in[c.first]) * (256 - c.weight) + Spread(in[c.second]) * c.weight + HalfInLanes) >> 8) & Lanes;
+        std::memcpy(out + 4 * i, &mixed, sizeof mixed);
     }
-    acrossStale_[frameRow] = false;
 }
 
-std::vector<RowRun> FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole)
+FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole)
 {
-    std::vector<RowRun> drawn;
+    Drawn drawn;
     if (!taken_ || fit.place.Empty() || Width() == 0 || Height() == 0)
         return drawn;
     Prepare(fit);
     const int pw = fit.place.Width();
-    for (int j = 0; j < static_cast<int>(rows_.size()); ++j) {
+    // The output columns that sample the changed ones, and those that the horizontal pass of
+    // the rows changed since it last ran must make again.
+    auto columnsOf = [&](int left, int right, int& from, int& to) {
+        from = 0;
+        while (from < pw && columns_[from].second < left)
+            ++from;
+        to = pw;
+        while (to > from && columns_[to - 1].first >= right)
+            --to;
+    };
+    int from = 0, to = pw, pendingFrom = 0, pendingTo = pw;
+    if (!whole)
+        columnsOf(changedLeft_, changedRight_, from, to);
+    columnsOf(pendingLeft_, pendingRight_, pendingFrom, pendingTo);
+    auto across = [&](int row) {
+        if (acrossStale_[row]) {
+            ScaleRow(row, 0, pw);
+            acrossStale_[row] = false;
+            acrossDirty_[row] = false;
+        } else if (acrossDirty_[row]) {
+            ScaleRow(row, pendingFrom, pendingTo);
+            acrossDirty_[row] = false;
+        }
+        return across_.data() + static_cast<std::size_t>(row) * pw * 4;
+    };
+    for (int j = 0; j < static_cast<int>(rows_.size()) && from < to; ++j) {
         const Tap& t = rows_[j];
         if (!whole && !rowChanged_[t.first] && !rowChanged_[t.second])
             continue;
-        if (acrossStale_[t.first])
-            ScaleRow(t.first);
-        if (acrossStale_[t.second])
-            ScaleRow(t.second);
-        const std::uint32_t* a = across_.data() + static_cast<std::size_t>(t.first) * pw;
-        const std::uint32_t* b = across_.data() + static_cast<std::size_t>(t.second) * pw;
+        const std::uint16_t* a = across(t.first) + 4 * from;
+        const std::uint16_t* b = across(t.second) + 4 * from;
         const int y = fit.place.top + j;
-        std::uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch + fit.place.left;
-        if (t.weight == 0) {
-            std::memcpy(out, a, static_cast<std::size_t>(pw) * sizeof(std::uint32_t));
-        } else {
-            for (int i = 0; i < pw; ++i)
-                out[i] = Mix(a[i], b[i], t.weight);
-        }
-        AddRow(drawn, y);
+        auto* out = reinterpret_cast<std::uint8_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch + fit.place.left + from);
+        const int n = 4 * (to - from);
+        // In 16-bit lanes throughout, so that the compiler mixes them many at a time.
+        const auto weight = static_cast<std::uint16_t>(t.weight), keep = static_cast<std::uint16_t>(256 - t.weight);
+        for (int k = 0; k < n; ++k)
+            out[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[k] * keep + b[k] * weight + 128) >> 8);
+        AddRow(drawn.rows, y);
     }
+    // A changed row that no output row samples (a frame scaled down) is made whole when one does.
+    for (int row = 0; row < Height(); ++row)
+        if (acrossDirty_[row]) {
+            acrossDirty_[row] = false;
+            acrossStale_[row] = true;
+        }
+    pendingLeft_ = Width();
+    pendingRight_ = 0;
+    drawn.left = fit.place.left + from;
+    drawn.right = fit.place.left + to;
     return drawn;
 }
 

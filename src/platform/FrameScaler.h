@@ -28,18 +28,27 @@ public:
     void Forget() { taken_ = false; }
 
     bool AnyChanged() const { return !changed_.empty(); }
-    // The frame's rows changed at the last Take.
+    // The frame's rows changed at the last Take, and the columns that changed in them: from the
+    // leftmost changed pixel of any of them to the rightmost, the right one outside.
     const std::vector<RowRun>& ChangedRows() const { return changed_; }
+    int ChangedLeft() const { return changedLeft_; }
+    int ChangedRight() const { return changedRight_; }
     // The last frame taken, in 16 and in 32 bits (Width() pixels a row, no gaps).
     const Surface& Frame() const { return frame_; }
     const std::uint32_t* Wide() const { return wide_.data(); }
     int Width() const { return frame_.Width(); }
     int Height() const { return frame_.Height(); }
 
+    // What Draw drew of the output: its rows, in order, and its columns, from left to right
+    // (the right one outside).
+    struct Drawn {
+        std::vector<RowRun> rows;
+        int left = 0, right = 0;
+    };
     // Draws the frame at fit.place in a 32-bit picture of pitch pixels a row, whose rows start
-    // at `pixels` (row 0 of the output): all of the place when `whole`, else the output rows that
-    // the last Take's changes reach. Returns the output rows drawn, in order.
-    std::vector<RowRun> Draw(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole);
+    // at `pixels` (row 0 of the output): all of the place when `whole`, else the output pixels
+    // that the last Take's changes reach.
+    Drawn Draw(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole);
 
 private:
     // One output column or row: the two source pixels (in the frame) it is blended from, and
@@ -50,20 +59,26 @@ private:
     };
     static std::vector<Tap> Taps(int placed, int frame, int factor);
     void Prepare(const FrameFit& fit);
-    void ScaleRow(int frameRow);
+    // The horizontal pass of a frame row, for output columns left to right.
+    void ScaleRow(int frameRow, int left, int right);
 
     Surface frame_;
     std::vector<std::uint32_t> wide_;
     std::vector<RowRun> changed_;
     std::vector<bool> rowChanged_;
+    int changedLeft_ = 0, changedRight_ = 0;
     bool taken_ = false;
 
     // The horizontal pass, kept per frame row for the fit it was made for.
     FrameFit prepared_{};
     bool preparedValid_ = false;
     std::vector<Tap> columns_, rows_;
-    std::vector<std::uint32_t> across_;  // Height() rows of place.Width() pixels
-    std::vector<bool> acrossStale_;
+    // Height() rows of place.Width() pixels, each four 16-bit lanes (blue, green, red, 0) of 8-bit
+    // values, so that the vertical pass runs in 16-bit lanes that the processor mixes many at once.
+    std::vector<std::uint16_t> across_;
+    std::vector<bool> acrossStale_;  // the whole row is to be made again
+    std::vector<bool> acrossDirty_;  // the columns of pending_ are
+    int pendingLeft_ = 0, pendingRight_ = 0;
 };
 
 }  // namespace platform

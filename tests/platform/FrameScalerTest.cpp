@@ -89,8 +89,10 @@ TEST(FrameScaler, DrawsTheFrameAtItsPlaceScaledEvenlyThenSmoothly)
         FrameScaler scaler;
         scaler.Take(frame);
         Screen screen(c.outW, c.outH);
-        const std::vector<RowRun> drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, true);
-        ASSERT_EQ(drawn, (std::vector<RowRun>{{fit.place.top, fit.place.bottom}}));
+        const FrameScaler::Drawn drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, true);
+        ASSERT_EQ(drawn.rows, (std::vector<RowRun>{{fit.place.top, fit.place.bottom}}));
+        ASSERT_EQ(drawn.left, fit.place.left);
+        ASSERT_EQ(drawn.right, fit.place.right);
         for (int y = 0; y < c.outH; ++y)
             for (int x = 0; x < c.outW; ++x) {
                 const bool inside = x >= fit.place.left && x < fit.place.right && y >= fit.place.top &&
@@ -108,9 +110,9 @@ TEST(FrameScaler, DrawsTheFrameAtItsPlaceScaledEvenlyThenSmoothly)
     }
 }
 
-// A frame scaled by 1.28 (800 x 600 on 1024 x 768) in small: frames that change a few rows
-// are drawn only where those rows reach, and the screen then holds what a whole draw gives.
-TEST(FrameScaler, RedrawsOnlyTheRowsThatChangesReach)
+// A frame scaled by 1.28 (800 x 600 on 1024 x 768) in small: frames that change a few pixels
+// are drawn only where those pixels reach, and the screen then holds what a whole draw gives.
+TEST(FrameScaler, RedrawsOnlyWhereChangesReach)
 {
     const int w = 25, h = 20;
     const FrameFit fit = platform::FitFrame(32, 26, w, h);  // 1.28 times, a bar below
@@ -123,32 +125,59 @@ TEST(FrameScaler, RedrawsOnlyTheRowsThatChangesReach)
     // Nothing changed: nothing to draw.
     scaler.Take(frame);
     EXPECT_FALSE(scaler.AnyChanged());
-    const std::vector<std::uint32_t> before = screen.pixels;
-    EXPECT_TRUE(scaler.Draw(fit, screen.pixels.data(), screen.width, false).empty());
+    std::vector<std::uint32_t> before = screen.pixels;
+    EXPECT_TRUE(scaler.Draw(fit, screen.pixels.data(), screen.width, false).rows.empty());
     EXPECT_EQ(screen.pixels, before);
 
-    // Rows 3, 4 and 12 change (the last frame row too, whose neighbours are held at the edge).
-    for (int y : {3, 4, 12, h - 1})
-        for (int x = 0; x < w; ++x)
-            frame.SetPixel(x, y, static_cast<platform::Pixel>(frame.GetPixel(x, y) ^ 0x5A5A));
-    scaler.Take(frame);
-    EXPECT_EQ(scaler.ChangedRows(), (std::vector<RowRun>{{3, 5}, {12, 13}, {h - 1, h}}));
-    const std::vector<RowRun> drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, false);
-    int drawnRows = 0;
-    for (const RowRun& run : drawn) {
-        EXPECT_GE(run.top, fit.place.top);
-        EXPECT_LE(run.bottom, fit.place.bottom);
-        drawnRows += run.bottom - run.top;
-    }
-    EXPECT_GT(drawnRows, 0);
-    EXPECT_LT(drawnRows, 14) << "far more rows drawn than four frame rows reach";
+    struct Change {
+        std::vector<int> rows;
+        int left, right;  // the columns changed in them
+    };
+    const Change changes[] = {
+        {{3, 4, 12}, 0, w},   // whole rows
+        {{h - 1}, 10, 13},    // the last row, whose neighbour below is itself
+        {{0}, 0, 1},          // the first pixel
+        {{7, 15}, w - 2, w},  // the right edge
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(testing::Message() << "from row " << c.rows.front() << ", columns " << c.left << " to " << c.right);
+        for (int y : c.rows)
+            for (int x = c.left; x < c.right; ++x)
+                frame.SetPixel(x, y, static_cast<platform::Pixel>(frame.GetPixel(x, y) ^ 0x5A5A));
+        scaler.Take(frame);
+        EXPECT_EQ(scaler.ChangedLeft(), c.left);
+        EXPECT_EQ(scaler.ChangedRight(), c.right);
+        std::vector<RowRun> runs;
+        for (int y : c.rows)
+            runs.push_back({y, y + 1});
+        if (c.rows.size() == 3)
+            runs = {{3, 5}, {12, 13}};
+        EXPECT_EQ(scaler.ChangedRows(), runs);
+        before = screen.pixels;
+        const FrameScaler::Drawn drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, false);
+        int drawnRows = 0;
+        for (const RowRun& run : drawn.rows)
+            drawnRows += run.bottom - run.top;
+        EXPECT_GT(drawnRows, 0);
+        EXPECT_LE(drawnRows, 4 * static_cast<int>(c.rows.size())) << "far more rows drawn than the changed ones reach";
+        EXPECT_LE(drawn.right - drawn.left, (c.right - c.left) * 32 / w + 3) << "far more columns drawn than changed";
+        // Outside what it says it drew, nothing moved.
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool inRows = std::any_of(drawn.rows.begin(), drawn.rows.end(),
+                                                [&](const RowRun& r) { return y >= r.top && y < r.bottom; });
+                if (!inRows || x < drawn.left || x >= drawn.right) {
+                    ASSERT_EQ(screen.At(x, y), before[static_cast<std::size_t>(y) * 32 + x]) << x << ", " << y;
+                }
+            }
 
-    FrameScaler fresh;
-    fresh.Take(frame);
-    Screen whole(32, 26);
-    whole.pixels = before;
-    fresh.Draw(fit, whole.pixels.data(), whole.width, true);
-    EXPECT_EQ(screen.pixels, whole.pixels);
+        FrameScaler fresh;
+        fresh.Take(frame);
+        Screen whole(32, 26);
+        whole.pixels = screen.pixels;
+        fresh.Draw(fit, whole.pixels.data(), whole.width, true);
+        EXPECT_EQ(screen.pixels, whole.pixels) << "the changed pixels drawn differ from the frame drawn whole";
+    }
 }
 
 TEST(FrameScaler, TakesEveryRowAsChangedAtFirstAfterForgetAndAtANewSize)
@@ -166,7 +195,7 @@ TEST(FrameScaler, TakesEveryRowAsChangedAtFirstAfterForgetAndAtANewSize)
     scaler.Take(taller);
     EXPECT_EQ(scaler.ChangedRows(), (std::vector<RowRun>{{0, 7}}));
     Screen screen(12, 14);
-    EXPECT_EQ(scaler.Draw(platform::FitFrame(12, 14, 6, 7), screen.pixels.data(), screen.width, false),
+    EXPECT_EQ(scaler.Draw(platform::FitFrame(12, 14, 6, 7), screen.pixels.data(), screen.width, false).rows,
               (std::vector<RowRun>{{0, 14}}));
 }
 

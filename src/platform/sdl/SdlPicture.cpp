@@ -177,7 +177,7 @@ void SdlPicture::DrawOnSurface(bool whole)
         const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, ground.red, ground.green, ground.blue));
     }
-    const std::vector<RowRun> drawn =
+    const FrameScaler::Drawn drawn =
         scaler_.Draw(fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, whole);
     frameInTexture_ = true;
     if (panel && drawPanel) {
@@ -186,10 +186,10 @@ void SdlPicture::DrawOnSurface(bool whole)
     }
     if (whole) {
         SDL_UpdateWindowSurface(window);
-    } else if (!drawn.empty()) {
+    } else if (!drawn.rows.empty()) {
         std::vector<SDL_Rect> rects;
-        for (const RowRun& run : drawn)
-            rects.push_back({fit.place.left, run.top, fit.place.Width(), run.bottom - run.top});
+        for (const RowRun& run : drawn.rows)
+            rects.push_back({drawn.left, run.top, drawn.right - drawn.left, run.bottom - run.top});
         SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
     }
     redrawAll_ = false;
