@@ -55,6 +55,8 @@ public:
     bool showsOnBlindVideo = false;
 
     SDL_Window* Window() const { return window_.Get(); }
+    // Whether the frame is drawn into the window's surface here, not by SDL's renderer.
+    bool PresentsOnWindowSurface() const { return picture_.OnWindowSurface(); }
     SDL_Renderer* Renderer() const { return picture_.Renderer(); }
     // Where a frame pixel's middle shows in the window, and back: the fit of the frame and its
     // inverse, through which every pointer position passes.
