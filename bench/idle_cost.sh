@@ -6,6 +6,8 @@
 #   - the game idle in its start menu: presents per second, processor time (% of one core, all
 #     threads), and its resident memory 10 s after the menu showed;
 #   - the game in play on level 1 (a new player, no input): presents per second and processor;
+#     then the same with the ball steered round in a circle by the mouse (xdotool), so that the
+#     board rolls and most of the frame changes;
 #   - the floor, bench/static_picture.c: one unchanging 800 x 600 picture drawn again scaled
 #     full screen at 60 presents a second through SDL's software renderer;
 # and the time from exec to the game's first presented frame. It prints medians (lowest to
@@ -103,6 +105,13 @@ for run in $(seq "$runs"); do
   keyed=$(now); key Return
   wait_for settled
   measure play
+  # The ball steered round in a circle: the board rolls under it, and most of the frame changes.
+  ( while :; do for d in "8 0" "6 6" "0 8" "-6 6" "-8 0" "-6 -6" "0 -8" "6 -6"; do
+      xdotool mousemove_relative -- $d; sleep 0.03; done; done ) >/dev/null 2>&1 &
+  mover=$!
+  sleep 1
+  measure rolling
+  kill "$mover"; wait "$mover" 2>/dev/null || true
   stop
   start floor "$floor"
   sleep 1.5
@@ -131,4 +140,5 @@ echo "| state | CPU, % of a core | CPU / floor | presents per second | other |"
 echo "|---|---|---|---|---|"
 echo "| game, start menu | $(median menu cpu) | $(ratio menu) | $(median menu fps) | memory after 10 s: $(median menu rss) MB; exec to first present: $(median game first) ms |"
 echo "| game, level 1 in play | $(median play cpu) | $(ratio play) | $(median play fps) | |"
+echo "| game, level 1, the ball steered round | $(median rolling cpu) | $(ratio rolling) | $(median rolling fps) | |"
 echo "| floor: a static picture | $(median floor cpu) | 1 | $(median floor fps) | |"

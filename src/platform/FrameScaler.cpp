@@ -135,13 +135,40 @@ void FrameScaler::ScaleRow(int frameRow, int left, int right)
     }
 }
 
+FrameScaler::Drawn FrameScaler::Copy(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole)
+{
+    // Pixel for pixel (the editor's frame, a screen of the frame's size): the 32-bit rows as
+    // they are.
+    Drawn drawn;
+    const int from = whole ? 0 : changedLeft_, to = whole ? Width() : changedRight_;
+    for (int row = 0; row < Height() && from < to; ++row) {
+        if (!whole && !rowChanged_[row])
+            continue;
+        const int y = fit.place.top + row;
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * pitch + fit.place.left + from,
+                    wide_.data() + static_cast<std::size_t>(row) * Width() + from,
+                    static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+        AddRow(drawn.rows, y);
+    }
+    // The horizontal pass, when a scaled place comes, is made anew.
+    acrossStale_.assign(Height(), true);
+    std::fill(acrossDirty_.begin(), acrossDirty_.end(), false);
+    pendingLeft_ = Width();
+    pendingRight_ = 0;
+    drawn.left = fit.place.left + from;
+    drawn.right = fit.place.left + to;
+    return drawn;
+}
+
 FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole)
 {
     Drawn drawn;
     if (!taken_ || fit.place.Empty() || Width() == 0 || Height() == 0)
         return drawn;
-    Prepare(fit);
     const int pw = fit.place.Width();
+    if (pw == Width() && fit.place.Height() == Height() && fit.factor == 1)
+        return Copy(fit, pixels, pitch, whole);
+    Prepare(fit);
     // The output columns that sample the changed ones, and those that the horizontal pass of
     // the rows changed since it last ran must make again.
     auto columnsOf = [&](int left, int right, int& from, int& to) {
@@ -174,7 +201,8 @@ FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels,
         const std::uint16_t* a = across(t.first) + 4 * from;
         const std::uint16_t* b = across(t.second) + 4 * from;
         const int y = fit.place.top + j;
-        auto* out = reinterpret_cast<std::uint8_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch + fit.place.left + from);
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + fit.place.left + from;
+        auto* out = reinterpret_cast<std::uint8_t*>(row);
         const int n = 4 * (to - from);
         // In 16-bit lanes throughout, so that the compiler mixes them many at a time.
         const auto weight = static_cast<std::uint16_t>(t.weight), keep = static_cast<std::uint16_t>(256 - t.weight);

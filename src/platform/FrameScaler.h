@@ -59,6 +59,7 @@ private:
     };
     static std::vector<Tap> Taps(int placed, int frame, int factor);
     void Prepare(const FrameFit& fit);
+    Drawn Copy(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole);
     // The horizontal pass of a frame row, for output columns left to right.
     void ScaleRow(int frameRow, int left, int right);
 

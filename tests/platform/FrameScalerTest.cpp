@@ -115,68 +115,73 @@ TEST(FrameScaler, DrawsTheFrameAtItsPlaceScaledEvenlyThenSmoothly)
 TEST(FrameScaler, RedrawsOnlyWhereChangesReach)
 {
     const int w = 25, h = 20;
-    const FrameFit fit = platform::FitFrame(32, 26, w, h);  // 1.28 times, a bar below
-    FrameScaler scaler;
-    Surface frame = Noise(w, h, 1);
-    scaler.Take(frame);
-    Screen screen(32, 26);
-    scaler.Draw(fit, screen.pixels.data(), screen.width, true);
-
-    // Nothing changed: nothing to draw.
-    scaler.Take(frame);
-    EXPECT_FALSE(scaler.AnyChanged());
-    std::vector<std::uint32_t> before = screen.pixels;
-    EXPECT_TRUE(scaler.Draw(fit, screen.pixels.data(), screen.width, false).rows.empty());
-    EXPECT_EQ(screen.pixels, before);
-
-    struct Change {
-        std::vector<int> rows;
-        int left, right;  // the columns changed in them
-    };
-    const Change changes[] = {
-        {{3, 4, 12}, 0, w},   // whole rows
-        {{h - 1}, 10, 13},    // the last row, whose neighbour below is itself
-        {{0}, 0, 1},          // the first pixel
-        {{7, 15}, w - 2, w},  // the right edge
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(testing::Message() << "from row " << c.rows.front() << ", columns " << c.left << " to " << c.right);
-        for (int y : c.rows)
-            for (int x = c.left; x < c.right; ++x)
-                frame.SetPixel(x, y, static_cast<platform::Pixel>(frame.GetPixel(x, y) ^ 0x5A5A));
+    // 1.28 times with a bar below, and pixel for pixel.
+    for (const auto& [outW, outH] : {std::pair{32, 26}, std::pair{25, 20}}) {
+        SCOPED_TRACE(testing::Message() << "on " << outW << " x " << outH);
+        const FrameFit fit = platform::FitFrame(outW, outH, w, h);
+        FrameScaler scaler;
+        Surface frame = Noise(w, h, 1);
         scaler.Take(frame);
-        EXPECT_EQ(scaler.ChangedLeft(), c.left);
-        EXPECT_EQ(scaler.ChangedRight(), c.right);
-        std::vector<RowRun> runs;
-        for (int y : c.rows)
-            runs.push_back({y, y + 1});
-        if (c.rows.size() == 3)
-            runs = {{3, 5}, {12, 13}};
-        EXPECT_EQ(scaler.ChangedRows(), runs);
-        before = screen.pixels;
-        const FrameScaler::Drawn drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, false);
-        int drawnRows = 0;
-        for (const RowRun& run : drawn.rows)
-            drawnRows += run.bottom - run.top;
-        EXPECT_GT(drawnRows, 0);
-        EXPECT_LE(drawnRows, 4 * static_cast<int>(c.rows.size())) << "far more rows drawn than the changed ones reach";
-        EXPECT_LE(drawn.right - drawn.left, (c.right - c.left) * 32 / w + 3) << "far more columns drawn than changed";
-        // Outside what it says it drew, nothing moved.
-        for (int y = 0; y < 26; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const bool inRows = std::any_of(drawn.rows.begin(), drawn.rows.end(),
-                                                [&](const RowRun& r) { return y >= r.top && y < r.bottom; });
-                if (!inRows || x < drawn.left || x >= drawn.right) {
-                    ASSERT_EQ(screen.At(x, y), before[static_cast<std::size_t>(y) * 32 + x]) << x << ", " << y;
-                }
-            }
+        Screen screen(outW, outH);
+        scaler.Draw(fit, screen.pixels.data(), screen.width, true);
 
-        FrameScaler fresh;
-        fresh.Take(frame);
-        Screen whole(32, 26);
-        whole.pixels = screen.pixels;
-        fresh.Draw(fit, whole.pixels.data(), whole.width, true);
-        EXPECT_EQ(screen.pixels, whole.pixels) << "the changed pixels drawn differ from the frame drawn whole";
+        // Nothing changed: nothing to draw.
+        scaler.Take(frame);
+        EXPECT_FALSE(scaler.AnyChanged());
+        std::vector<std::uint32_t> before = screen.pixels;
+        EXPECT_TRUE(scaler.Draw(fit, screen.pixels.data(), screen.width, false).rows.empty());
+        EXPECT_EQ(screen.pixels, before);
+
+        struct Change {
+            std::vector<int> rows;
+            int left, right;  // the columns changed in them
+        };
+        const Change changes[] = {
+            {{3, 4, 12}, 0, w},   // whole rows
+            {{h - 1}, 10, 13},    // the last row, whose neighbour below is itself
+            {{0}, 0, 1},          // the first pixel
+            {{7, 15}, w - 2, w},  // the right edge
+        };
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << "from row " << c.rows.front() << ", columns " << c.left << " to "
+                                            << c.right);
+            for (int y : c.rows)
+                for (int x = c.left; x < c.right; ++x)
+                    frame.SetPixel(x, y, static_cast<platform::Pixel>(frame.GetPixel(x, y) ^ 0x5A5A));
+            scaler.Take(frame);
+            EXPECT_EQ(scaler.ChangedLeft(), c.left);
+            EXPECT_EQ(scaler.ChangedRight(), c.right);
+            std::vector<RowRun> runs;
+            for (int y : c.rows)
+                runs.push_back({y, y + 1});
+            if (c.rows.size() == 3)
+                runs = {{3, 5}, {12, 13}};
+            EXPECT_EQ(scaler.ChangedRows(), runs);
+            before = screen.pixels;
+            const FrameScaler::Drawn drawn = scaler.Draw(fit, screen.pixels.data(), screen.width, false);
+            int drawnRows = 0;
+            for (const RowRun& run : drawn.rows)
+                drawnRows += run.bottom - run.top;
+            EXPECT_GT(drawnRows, 0);
+            EXPECT_LE(drawnRows, 4 * static_cast<int>(c.rows.size())) << "far more rows drawn than changes reach";
+            EXPECT_LE(drawn.right - drawn.left, (c.right - c.left) * outW / w + 3) << "far more columns than changed";
+            // Outside what it says it drew, nothing moved.
+            for (int y = 0; y < outH; ++y)
+                for (int x = 0; x < outW; ++x) {
+                    const bool inRows = std::any_of(drawn.rows.begin(), drawn.rows.end(),
+                                                    [&](const RowRun& r) { return y >= r.top && y < r.bottom; });
+                    if (!inRows || x < drawn.left || x >= drawn.right) {
+                        ASSERT_EQ(screen.At(x, y), before[static_cast<std::size_t>(y) * outW + x]) << x << ", " << y;
+                    }
+                }
+
+            FrameScaler fresh;
+            fresh.Take(frame);
+            Screen whole(outW, outH);
+            whole.pixels = screen.pixels;
+            fresh.Draw(fit, whole.pixels.data(), whole.width, true);
+            EXPECT_EQ(screen.pixels, whole.pixels) << "the changed pixels drawn differ from the frame drawn whole";
+        }
     }
 }
 

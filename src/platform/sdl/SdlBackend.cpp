@@ -41,6 +41,9 @@ SdlBackend::SdlBackend(const std::string& appId)
         if (HostedPanel()->visible && PanelUi())
             panelUi_->Draw(*HostedPanel(), renderer);
     };
+    picture_.panelChanged = [this](SDL_Renderer* renderer) {
+        return HostedPanel()->visible && PanelUi() && panelUi_->Build(*HostedPanel(), renderer);
+    };
     picture_.dropRenderer = [this] {
         if (panelUi_)
             panelUi_->DropRenderer();

@@ -165,9 +165,16 @@ void SdlPicture::DrawOnSurface(bool whole)
         whole = true;
     }
     const bool panel = PanelBeside();
-    // Beside the panel, whose lists may reach over the frame, the frame is drawn whole: it is
-    // not scaled there, so that costs a copy.
-    whole = whole || redrawAll_ || panel;
+    whole = whole || redrawAll_;
+    if (panel) {
+        // Beside the panel, whose lists may reach over the frame, the frame is drawn whole when
+        // either changed: it is not scaled there, so that costs a copy. An idle editor draws
+        // nothing.
+        const bool panelChanged = this->panelChanged && this->panelChanged(renderer_);
+        if (!whole && !panelChanged && !scaler_.AnyChanged())
+            return;
+        whole = true;
+    }
     FrameFit fit;
     if (panel)
         fit.place = {0, 0, width_, height_};

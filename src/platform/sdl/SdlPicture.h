@@ -34,6 +34,9 @@ public:
     // how it draws itself onto the renderer after the frame.
     std::function<bool()> panelBeside;
     std::function<void(SDL_Renderer*)> drawPanel;
+    // Makes the panel's next picture for the renderer, which the next drawPanel draws; true when
+    // it differs from the one drawn last.
+    std::function<bool(SDL_Renderer*)> panelChanged;
     // The renderer is about to go.
     std::function<void()> dropRenderer;
     // What SDL's renderer would be; none where nothing probes it (the processor draws).
