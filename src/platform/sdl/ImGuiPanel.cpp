@@ -372,7 +372,7 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
     DrawImGuiDrawData(*ImGui::GetDrawData(), renderer_);
 }
 
-bool ImGuiPanel::Build(const Panel& panel, SDL_Renderer* renderer)
+bool ImGuiPanel::Build(const Panel& panel, SDL_Renderer* renderer, float* left)
 {
     if (renderer != renderer_) {
         DropRenderer();
@@ -504,7 +504,7 @@ bool ImGuiPanel::Build(const Panel& panel, SDL_Renderer* renderer)
     ImGui::End();
     ImGui::Render();
     built_ = true;
-    return DigestOfImGuiDrawData(*ImGui::GetDrawData()) != drawnDigest_;
+    return DigestOfImGuiDrawData(*ImGui::GetDrawData(), left) != drawnDigest_;
 }
 
 }  // namespace platform

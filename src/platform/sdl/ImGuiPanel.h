@@ -44,8 +44,9 @@ public:
     // made, if it has not been drawn yet, else a new one.
     void Draw(const Panel& panel, SDL_Renderer* renderer);
     // Makes the panel's next ImGui frame, for the renderer, without drawing it; true when it
-    // draws something else than the frame drawn last.
-    bool Build(const Panel& panel, SDL_Renderer* renderer);
+    // draws something else than the frame drawn last. `left` is where its draws may reach
+    // (left of the panel when a list is open over the picture).
+    bool Build(const Panel& panel, SDL_Renderer* renderer, float* left = nullptr);
     // The renderer is about to go; the next Draw binds to the new one.
     void DropRenderer();
     // Runs the user's actions gathered by the frames since the last call.

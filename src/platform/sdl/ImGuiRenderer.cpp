@@ -130,9 +130,10 @@ void Digest(unsigned long long& digest, const void* bytes, std::size_t size)
 
 }  // namespace
 
-unsigned long long DigestOfImGuiDrawData(const ImDrawData& data)
+unsigned long long DigestOfImGuiDrawData(const ImDrawData& data, float* left)
 {
     unsigned long long digest = 0xCBF29CE484222325ull;
+    float reach = data.DisplayPos.x + data.DisplaySize.x;
     Digest(digest, &data.DisplayPos, sizeof data.DisplayPos);
     Digest(digest, &data.DisplaySize, sizeof data.DisplaySize);
     for (int n = 0; n < data.CmdListsCount; ++n) {
@@ -145,7 +146,11 @@ unsigned long long DigestOfImGuiDrawData(const ImDrawData& data)
             Digest(digest, &cmd.IdxOffset, sizeof cmd.IdxOffset);
             Digest(digest, &cmd.VtxOffset, sizeof cmd.VtxOffset);
         }
+        for (const ImDrawVert& v : list->VtxBuffer)
+            reach = std::min(reach, v.pos.x);
     }
+    if (left)
+        *left = reach;
     return digest;
 }
 

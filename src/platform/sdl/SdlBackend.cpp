@@ -41,8 +41,14 @@ SdlBackend::SdlBackend(const std::string& appId)
         if (HostedPanel()->visible && PanelUi())
             panelUi_->Draw(*HostedPanel(), renderer);
     };
-    picture_.panelChanged = [this](SDL_Renderer* renderer) {
-        return HostedPanel()->visible && PanelUi() && panelUi_->Build(*HostedPanel(), renderer);
+    picture_.preparePanel = [this](SDL_Renderer* renderer) {
+        SdlPicture::PanelNext next;
+        float left = 0;
+        if (HostedPanel()->visible && PanelUi()) {
+            next.changed = panelUi_->Build(*HostedPanel(), renderer, &left);
+            next.overFrame = left < static_cast<float>(HostedPanel()->left);
+        }
+        return next;
     };
     picture_.dropRenderer = [this] {
         if (panelUi_)

@@ -166,14 +166,16 @@ void SdlPicture::DrawOnSurface(bool whole)
     }
     const bool panel = PanelBeside();
     whole = whole || redrawAll_;
+    bool withPanel = false;
     if (panel) {
-        // Beside the panel, whose lists may reach over the frame, the frame is drawn whole when
-        // either changed: it is not scaled there, so that costs a copy. An idle editor draws
-        // nothing.
-        const bool panelChanged = this->panelChanged && this->panelChanged(renderer_);
-        if (!whole && !panelChanged && !scaler_.AnyChanged())
+        // An idle editor draws nothing, and a frame that changed beside a panel that did not
+        // only its changed rows; a panel that changed, or whose list is open over the frame, is
+        // drawn again with the whole frame beneath (it is not scaled there: a copy).
+        const PanelNext next = preparePanel ? preparePanel(renderer_) : PanelNext{};
+        if (!whole && !next.changed && !scaler_.AnyChanged())
             return;
-        whole = true;
+        withPanel = whole || next.changed || next.overFrame;
+        whole = withPanel;
     }
     FrameFit fit;
     if (panel)
@@ -187,7 +189,7 @@ void SdlPicture::DrawOnSurface(bool whole)
     const FrameScaler::Drawn drawn =
         scaler_.Draw(fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, whole);
     frameInTexture_ = true;
-    if (panel && drawPanel) {
+    if (withPanel && drawPanel) {
         drawPanel(renderer_);
         SDL_RenderFlush(renderer_);
     }

@@ -34,9 +34,12 @@ public:
     // how it draws itself onto the renderer after the frame.
     std::function<bool()> panelBeside;
     std::function<void(SDL_Renderer*)> drawPanel;
-    // Makes the panel's next picture for the renderer, which the next drawPanel draws; true when
-    // it differs from the one drawn last.
-    std::function<bool(SDL_Renderer*)> panelChanged;
+    // Makes the panel's next picture for the renderer, which the next drawPanel draws: whether
+    // it differs from the one drawn last, and whether it reaches over the frame.
+    struct PanelNext {
+        bool changed = false, overFrame = false;
+    };
+    std::function<PanelNext(SDL_Renderer*)> preparePanel;
     // The renderer is about to go.
     std::function<void()> dropRenderer;
     // What SDL's renderer would be; none where nothing probes it (the processor draws).
