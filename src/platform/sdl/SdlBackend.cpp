@@ -135,7 +135,7 @@ bool SdlBackend::PollEvent(Event& out)
                 window_.Sized(e.window.data1, e.window.data2);
                 picture_.ShowAgainLater();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: picture_.ShowAgainLater(); break;
+            case SDL_WINDOWEVENT_EXPOSED: picture_.Exposed(); break;
             default: break;
             }
         }

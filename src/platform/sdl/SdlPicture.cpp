@@ -8,6 +8,7 @@
 
 #include "platform/GameError.h"
 #include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlVersion.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace platform {
@@ -330,6 +331,26 @@ bool SdlPicture::MakeSeen()
     if (!renderer_)
         return false;
     ShowGround();
+    // Drawn into the window's surface before the window manager has framed and shown the window,
+    // the ground is lost, and the box that follows reads none of this window's events: it is
+    // drawn again once the window shows. The wait is bounded, for a window system that says
+    // nothing.
+    if (exposed_ || Sdl().videoShowsNothing)
+        return true;
+    const std::uint32_t id = SDL_GetWindowID(window_.Get());
+    const std::uint32_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < 500) {
+        SDL_PumpEvents();
+        SDL_Event events[32];
+        const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < n && !exposed_; ++i)
+            exposed_ = events[i].window.windowID == id && events[i].window.event == SDL_WINDOWEVENT_EXPOSED;
+        if (exposed_) {
+            ShowGround();
+            break;
+        }
+        SDL_Delay(5);
+    }
     return true;
 }
 

@@ -53,6 +53,7 @@ public:
     {
         Close();
         shownOnce_ = false;
+        exposed_ = false;
     }
     bool Open() const { return open_; }
     bool OnWindowSurface() const { return path_ == PresentPath::WindowSurface; }
@@ -65,6 +66,12 @@ public:
     // window changed its size or was uncovered: no frames run while another window has the
     // focus or a state change pauses them.
     void ShowAgainLater() { showAgain_ = true; }
+    // The window system showed (part of) the window.
+    void Exposed()
+    {
+        exposed_ = true;
+        showAgain_ = true;
+    }
     void ShowAgainIfAsked();
     // Some window systems show a window only once it has a picture: shows the ground, opening
     // a renderer of its own where the display is not open. False without a window.
@@ -120,6 +127,7 @@ private:
     bool frameInTexture_ = false;  // the texture, or the window's surface, holds a frame
     bool shownOnce_ = false;       // the window has shown a picture
     bool showAgain_ = false;
+    bool exposed_ = false;  // the window system has shown the window
     // The display's refresh, by which presents are paced here where the renderer does not
     // wait for the vertical blank itself (the window's surface, SDL's software renderer) and
     // where a frame changed nothing; paceHere_ when every present is paced here.
