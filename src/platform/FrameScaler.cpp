@@ -42,11 +42,8 @@ void FrameScaler::Take(const Surface& frame)
     if (anew) {
         frame_.Resize(w, h);
         wide_.assign(static_cast<std::size_t>(w) * h, 0);
+        spread_.assign(static_cast<std::size_t>(w) * h, 0);
         rowChanged_.assign(h, false);
-        acrossStale_.assign(h, true);
-        acrossDirty_.assign(h, false);
-        pendingLeft_ = w;
-        pendingRight_ = 0;
         preparedValid_ = false;
         taken_ = true;
     }
@@ -77,14 +74,12 @@ void FrameScaler::Take(const Surface& frame)
         changedRight_ = std::max(changedRight_, right);
         std::memcpy(kept + left, in + left, static_cast<std::size_t>(right - left) * sizeof(Pixel));
         std::uint32_t* out = wide_.data() + static_cast<std::size_t>(y) * w;
-        for (int x = left; x < right; ++x)
+        std::uint64_t* spread = spread_.data() + static_cast<std::size_t>(y) * w;
+        for (int x = left; x < right; ++x) {
             out[x] = Widen(in[x]);
-        acrossDirty_[y] = true;
+            spread[x] = Spread(out[x]);
+        }
         AddRow(changed_, y);
-    }
-    if (!changed_.empty()) {
-        pendingLeft_ = std::min(pendingLeft_, changedLeft_);
-        pendingRight_ = std::max(pendingRight_, changedRight_);
     }
 }
 
@@ -118,19 +113,17 @@ void FrameScaler::Prepare(const FrameFit& fit)
     preparedValid_ = true;
     columns_ = Taps(pw, Width(), fit.factor);
     rows_ = Taps(ph, Height(), fit.factor);
-    across_.assign(static_cast<std::size_t>(pw) * 4 * Height(), 0);
-    acrossStale_.assign(Height(), true);
+    for (std::vector<std::uint16_t>& row : across_)
+        row.assign(static_cast<std::size_t>(pw) * 4, 0);
 }
 
-void FrameScaler::ScaleRow(int frameRow, int left, int right)
+void FrameScaler::ScaleRow(int frameRow, int left, int right, std::uint16_t* out) const
 {
-    const std::size_t pw = columns_.size();
-    const std::uint32_t* in = wide_.data() + static_cast<std::size_t>(frameRow) * Width();
-    std::uint16_t* out = across_.data() + static_cast<std::size_t>(frameRow) * pw * 4;
+    const std::uint64_t* in = spread_.data() + static_cast<std::size_t>(frameRow) * Width();
     for (int i = left; i < right; ++i) {
         const Tap& c = columns_[i];
         const std::uint64_t mixed =
-            ((Spread(in[c.first]) * (256 - c.weight) + Spread(in[c.second]) * c.weight + HalfInLanes) >> 8) & Lanes;
+            ((in[c.first] * (256 - c.weight) + in[c.second] * c.weight + HalfInLanes) >> 8) & Lanes;
         std::memcpy(out + 4 * i, &mixed, sizeof mixed);
     }
 }
@@ -150,11 +143,6 @@ FrameScaler::Drawn FrameScaler::Copy(const FrameFit& fit, std::uint32_t* pixels,
                     static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
         AddRow(drawn.rows, y);
     }
-    // The horizontal pass, when a scaled place comes, is made anew.
-    acrossStale_.assign(Height(), true);
-    std::fill(acrossDirty_.begin(), acrossDirty_.end(), false);
-    pendingLeft_ = Width();
-    pendingRight_ = 0;
     drawn.left = fit.place.left + from;
     drawn.right = fit.place.left + to;
     return drawn;
@@ -169,30 +157,24 @@ FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels,
     if (pw == Width() && fit.place.Height() == Height() && fit.factor == 1)
         return Copy(fit, pixels, pitch, whole);
     Prepare(fit);
-    // The output columns that sample the changed ones, and those that the horizontal pass of
-    // the rows changed since it last ran must make again.
-    auto columnsOf = [&](int left, int right, int& from, int& to) {
-        from = 0;
-        while (from < pw && columns_[from].second < left)
+    // The output columns that sample the changed ones.
+    int from = 0, to = pw;
+    if (!whole) {
+        while (from < pw && columns_[from].second < changedLeft_)
             ++from;
-        to = pw;
-        while (to > from && columns_[to - 1].first >= right)
+        while (to > from && columns_[to - 1].first >= changedRight_)
             --to;
-    };
-    int from = 0, to = pw, pendingFrom = 0, pendingTo = pw;
-    if (!whole)
-        columnsOf(changedLeft_, changedRight_, from, to);
-    columnsOf(pendingLeft_, pendingRight_, pendingFrom, pendingTo);
-    auto across = [&](int row) {
-        if (acrossStale_[row]) {
-            ScaleRow(row, 0, pw);
-            acrossStale_[row] = false;
-            acrossDirty_[row] = false;
-        } else if (acrossDirty_[row]) {
-            ScaleRow(row, pendingFrom, pendingTo);
-            acrossDirty_[row] = false;
-        }
-        return across_.data() + static_cast<std::size_t>(row) * pw * 4;
+    }
+    int held[2] = {-1, -1};
+    auto across = [&](int row) -> const std::uint16_t* {
+        for (int s = 0; s < 2; ++s)
+            if (held[s] == row)
+                return across_[s].data();
+        // The rows go down: the one further up is done with.
+        const int s = held[0] < held[1] ? 0 : 1;
+        ScaleRow(row, from, to, across_[s].data());
+        held[s] = row;
+        return across_[s].data();
     };
     for (int j = 0; j < static_cast<int>(rows_.size()) && from < to; ++j) {
         const Tap& t = rows_[j];
@@ -210,14 +192,6 @@ FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels,
             out[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[k] * keep + b[k] * weight + 128) >> 8);
         AddRow(drawn.rows, y);
     }
-    // A changed row that no output row samples (a frame scaled down) is made whole when one does.
-    for (int row = 0; row < Height(); ++row)
-        if (acrossDirty_[row]) {
-            acrossDirty_[row] = false;
-            acrossStale_[row] = true;
-        }
-    pendingLeft_ = Width();
-    pendingRight_ = 0;
     drawn.left = fit.place.left + from;
     drawn.right = fit.place.left + to;
     return drawn;

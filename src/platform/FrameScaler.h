@@ -60,26 +60,26 @@ private:
     static std::vector<Tap> Taps(int placed, int frame, int factor);
     void Prepare(const FrameFit& fit);
     Drawn Copy(const FrameFit& fit, std::uint32_t* pixels, int pitch, bool whole);
-    // The horizontal pass of a frame row, for output columns left to right.
-    void ScaleRow(int frameRow, int left, int right);
+    // The horizontal pass of a frame row into `out`, for output columns left to right: four
+    // 16-bit lanes (blue, green, red, 0) of 8-bit values a pixel, so that the vertical pass runs
+    // in 16-bit lanes that the processor mixes many at once.
+    void ScaleRow(int frameRow, int left, int right, std::uint16_t* out) const;
 
     Surface frame_;
     std::vector<std::uint32_t> wide_;
+    std::vector<std::uint64_t> spread_;  // the same in 16-bit lanes, 0x0000_00RR_00GG_00BB
     std::vector<RowRun> changed_;
     std::vector<bool> rowChanged_;
     int changedLeft_ = 0, changedRight_ = 0;
     bool taken_ = false;
 
-    // The horizontal pass, kept per frame row for the fit it was made for.
     FrameFit prepared_{};
     bool preparedValid_ = false;
     std::vector<Tap> columns_, rows_;
-    // Height() rows of place.Width() pixels, each four 16-bit lanes (blue, green, red, 0) of 8-bit
-    // values, so that the vertical pass runs in 16-bit lanes that the processor mixes many at once.
-    std::vector<std::uint16_t> across_;
-    std::vector<bool> acrossStale_;  // the whole row is to be made again
-    std::vector<bool> acrossDirty_;  // the columns of pending_ are
-    int pendingLeft_ = 0, pendingRight_ = 0;
+    // The two frame rows the output row being drawn is mixed from, after the horizontal pass:
+    // the output rows go down the frame, so each frame row is scaled across once a draw, and the
+    // two stay in the processor's cache.
+    std::vector<std::uint16_t> across_[2];
 };
 
 }  // namespace platform
