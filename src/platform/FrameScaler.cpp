@@ -42,7 +42,7 @@ void FrameScaler::Take(const Surface& frame)
     if (anew) {
         frame_.Resize(w, h);
         wide_.assign(static_cast<std::size_t>(w) * h, 0);
-        spread_.assign(static_cast<std::size_t>(w) * h, 0);
+        spread_.clear();
         rowChanged_.assign(h, false);
         preparedValid_ = false;
         taken_ = true;
@@ -74,10 +74,12 @@ void FrameScaler::Take(const Surface& frame)
         changedRight_ = std::max(changedRight_, right);
         std::memcpy(kept + left, in + left, static_cast<std::size_t>(right - left) * sizeof(Pixel));
         std::uint32_t* out = wide_.data() + static_cast<std::size_t>(y) * w;
-        std::uint64_t* spread = spread_.data() + static_cast<std::size_t>(y) * w;
-        for (int x = left; x < right; ++x) {
+        for (int x = left; x < right; ++x)
             out[x] = Widen(in[x]);
-            spread[x] = Spread(out[x]);
+        if (!spread_.empty()) {
+            std::uint64_t* spread = spread_.data() + static_cast<std::size_t>(y) * w;
+            for (int x = left; x < right; ++x)
+                spread[x] = Spread(out[x]);
         }
         AddRow(changed_, y);
     }
@@ -157,6 +159,13 @@ FrameScaler::Drawn FrameScaler::Draw(const FrameFit& fit, std::uint32_t* pixels,
     if (pw == Width() && fit.place.Height() == Height() && fit.factor == 1)
         return Copy(fit, pixels, pitch, whole);
     Prepare(fit);
+    // Kept from the first scaled draw on; a frame only uploaded (SDL's renderer scales it) or
+    // shown pixel for pixel needs none.
+    if (spread_.empty()) {
+        spread_.resize(wide_.size());
+        for (std::size_t i = 0; i < wide_.size(); ++i)
+            spread_[i] = Spread(wide_[i]);
+    }
     // The output columns that sample the changed ones.
     int from = 0, to = pw;
     if (!whole) {

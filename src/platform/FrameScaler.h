@@ -67,7 +67,8 @@ private:
 
     Surface frame_;
     std::vector<std::uint32_t> wide_;
-    std::vector<std::uint64_t> spread_;  // the same in 16-bit lanes, 0x0000_00RR_00GG_00BB
+    // The same in 16-bit lanes, 0x0000_00RR_00GG_00BB, once a draw scales the frame.
+    std::vector<std::uint64_t> spread_;
     std::vector<RowRun> changed_;
     std::vector<bool> rowChanged_;
     int changedLeft_ = 0, changedRight_ = 0;
