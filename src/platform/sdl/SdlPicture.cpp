@@ -332,22 +332,30 @@ bool SdlPicture::MakeSeen()
         return false;
     ShowGround();
     // Drawn into the window's surface before the window manager has framed and shown the window,
-    // the ground is lost, and the box that follows reads none of this window's events: it is
-    // drawn again once the window shows. The wait is bounded, for a window system that says
-    // nothing.
-    if (exposed_ || Sdl().videoShowsNothing)
+    // or while it still moves it (it takes the border away as the start-up begins), the ground is
+    // lost or left in part, and the box that follows reads none of this window's events: it is
+    // drawn again at each of the window's events until they have stopped for a moment. The wait
+    // is bounded, for a window system that says nothing.
+    if (Sdl().videoShowsNothing)
         return true;
     const std::uint32_t id = SDL_GetWindowID(window_.Get());
     const std::uint32_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < 500) {
+    std::uint32_t lastChange = start;
+    int seen = 0;
+    while (SDL_GetTicks() - start < 1000 && (!exposed_ || SDL_GetTicks() - lastChange < 150)) {
         SDL_PumpEvents();
-        SDL_Event events[32];
-        const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-        for (int i = 0; i < n && !exposed_; ++i)
-            exposed_ = events[i].window.windowID == id && events[i].window.event == SDL_WINDOWEVENT_EXPOSED;
-        if (exposed_) {
+        SDL_Event events[64];
+        const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        int ours = 0;
+        for (int i = 0; i < n; ++i)
+            if (events[i].window.windowID == id) {
+                ++ours;
+                exposed_ = exposed_ || events[i].window.event == SDL_WINDOWEVENT_EXPOSED;
+            }
+        if (ours != seen) {
+            seen = ours;
+            lastChange = SDL_GetTicks();
             ShowGround();
-            break;
         }
         SDL_Delay(5);
     }
