@@ -26,6 +26,7 @@
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/FrameScaler.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "playfield/Ball.h"
 #include "playfield/Board.h"
@@ -416,5 +417,30 @@ BENCHMARK(BM_SplashFrame);
 // The picture while it zooms, stretched to 98 percent.
 void BM_SplashZoomFrame(benchmark::State& state) { RunSplashFrames(state, 0, 98); }
 BENCHMARK(BM_SplashZoomFrame);
+
+// The frame's way to a screen without a graphics driver (platform/FrameScaler), where every row
+// changes each frame (the worst case: a board that scrolls whole): two frames in turn, compared
+// with the last, converted, scaled evenly and smoothly to the screen's size.
+void BM_ScreenWholeChange(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    platform::Surface frames[2] = {platform::Surface(800, 600), platform::Surface(800, 600)};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            frames[0].SetPixel(x, y, static_cast<platform::Pixel>(x * 37 + y * 101));
+            frames[1].SetPixel(x, y, static_cast<platform::Pixel>(x * 37 + y * 101 + 1));
+        }
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * h);
+    const platform::FrameFit fit = platform::FitFrame(w, h, 800, 600);
+    platform::FrameScaler scaler;
+    int turn = 0;
+    for (auto _ : state) {
+        scaler.Take(frames[turn ^= 1]);
+        benchmark::DoNotOptimize(scaler.Draw(fit, screen.data(), w, false));
+        benchmark::ClobberMemory();
+    }
+    ReportCopies(state);
+}
+BENCHMARK(BM_ScreenWholeChange)->Args({1024, 768})->Args({1920, 1080});
 
 }  // namespace

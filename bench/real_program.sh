@@ -64,7 +64,7 @@ menu_settled() {
 measure() {
   local label=$1 exe=$2 title=$3 renderer=$4 run=$5 stamp first win t0 t1 p0 p1 c0 c1 x0 x1
   log="$work/presents.$label.$run"
-  rm -f "$log"
+  rm -f "$log" "$work/renderer.$label"
   : >"$work/exec"
   (
     export SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 QUORVIN_PRESENT_LOG="$log" QUORVIN_RENDERER_LOG="$work/renderer.$label" LD_PRELOAD="$probe"

@@ -319,6 +319,8 @@ void ImGuiPanel::DropRenderer()
     if (renderer_)
         FreeImGuiFontTexture();
     renderer_ = nullptr;
+    built_ = false;
+    drawnDigest_ = 0;
 }
 
 void ImGuiPanel::RunPending()
@@ -362,6 +364,15 @@ void ImGuiPanel::DrawEditBox(EditBox& box)
 }
 
 void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
+{
+    if (!built_ || renderer != renderer_)
+        Build(panel, renderer);
+    built_ = false;
+    drawnDigest_ = DigestOfImGuiDrawData(*ImGui::GetDrawData());
+    DrawImGuiDrawData(*ImGui::GetDrawData(), renderer_);
+}
+
+bool ImGuiPanel::Build(const Panel& panel, SDL_Renderer* renderer, float* left)
 {
     if (renderer != renderer_) {
         DropRenderer();
@@ -492,7 +503,8 @@ void ImGuiPanel::Draw(const Panel& panel, SDL_Renderer* renderer)
         focusRequest_ = nullptr;
     ImGui::End();
     ImGui::Render();
-    DrawImGuiDrawData(*ImGui::GetDrawData(), renderer_);
+    built_ = true;
+    return DigestOfImGuiDrawData(*ImGui::GetDrawData(), left) != drawnDigest_;
 }
 
 }  // namespace platform

@@ -40,8 +40,13 @@ public:
     // a mouse press that closes an open list or lands on the panel, or comes while a button
     // pressed there is still held, and the release of such a press. Nothing else should see it.
     bool ProcessEvent(const SDL_Event& event);
-    // One ImGui frame of the panel onto the renderer, after the frame's picture.
+    // One ImGui frame of the panel onto the renderer, after the frame's picture: the one Build
+    // made, if it has not been drawn yet, else a new one.
     void Draw(const Panel& panel, SDL_Renderer* renderer);
+    // Makes the panel's next ImGui frame, for the renderer, without drawing it; true when it
+    // draws something else than the frame drawn last. `left` is where its draws may reach
+    // (left of the panel when a list is open over the picture).
+    bool Build(const Panel& panel, SDL_Renderer* renderer, float* left = nullptr);
     // The renderer is about to go; the next Draw binds to the new one.
     void DropRenderer();
     // Runs the user's actions gathered by the frames since the last call.
@@ -101,6 +106,8 @@ private:
     int focusRequestFrames_ = 0;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool built_ = false;  // a frame made by Build waits to be drawn
+    unsigned long long drawnDigest_ = 0;
     std::vector<std::function<void()>> pending_;
     std::map<const EditBox*, EditState> edits_;
 };

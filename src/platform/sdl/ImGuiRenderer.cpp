@@ -118,4 +118,40 @@ void DrawImGuiDrawData(const ImDrawData& data, SDL_Renderer* renderer)
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
 }
 
+namespace {
+
+void Digest(unsigned long long& digest, const void* bytes, std::size_t size)
+{
+    // FNV-1a.
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i)
+        digest = (digest ^ b[i]) * 0x100000001B3ull;
+}
+
+}  // namespace
+
+unsigned long long DigestOfImGuiDrawData(const ImDrawData& data, float* left)
+{
+    unsigned long long digest = 0xCBF29CE484222325ull;
+    float reach = data.DisplayPos.x + data.DisplaySize.x;
+    Digest(digest, &data.DisplayPos, sizeof data.DisplayPos);
+    Digest(digest, &data.DisplaySize, sizeof data.DisplaySize);
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList* list = data.CmdLists[n];
+        Digest(digest, list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        Digest(digest, list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            Digest(digest, &cmd.ClipRect, sizeof cmd.ClipRect);
+            Digest(digest, &cmd.ElemCount, sizeof cmd.ElemCount);
+            Digest(digest, &cmd.IdxOffset, sizeof cmd.IdxOffset);
+            Digest(digest, &cmd.VtxOffset, sizeof cmd.VtxOffset);
+        }
+        for (const ImDrawVert& v : list->VtxBuffer)
+            reach = std::min(reach, v.pos.x);
+    }
+    if (left)
+        *left = reach;
+    return digest;
+}
+
 }  // namespace platform

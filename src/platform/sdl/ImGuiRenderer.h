@@ -14,5 +14,8 @@ void FreeImGuiFontTexture();
 // The frame the toolkit has just rendered, onto the renderer's current target. The renderer's
 // viewport, clip rectangle and scale are as before afterwards.
 void DrawImGuiDrawData(const ImDrawData& data, SDL_Renderer* renderer);
+// A digest of what the frame draws (its vertices, indices and commands): two frames with the
+// same digest draw the same picture. `left` is the leftmost of its vertices.
+unsigned long long DigestOfImGuiDrawData(const ImDrawData& data, float* left = nullptr);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/GameError.h"
 #include "platform/Panel.h"
 #include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlDrivers.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlVersion.h"
 
@@ -16,6 +17,9 @@ namespace platform {
 SdlBackend::SdlBackend(const std::string& appId)
 {
     PrepareSdl(appId);
+    // Before SDL's video starts here, while this process has no other thread.
+    const char* video = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    probe_.Start(video && VideoDriverShowsNothing(video));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.
@@ -26,10 +30,25 @@ SdlBackend::SdlBackend(const std::string& appId)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
         throw EGameError(std::string("The video system could not start: ") + SDL_GetError());
     DecideSdlFacts();
+    // X11 would put a window's surface on a texture of an OpenGL renderer of its own, which
+    // without a graphics driver is Mesa's rasteriser again; its own surface is sent as it is. A
+    // setting from the environment stays.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    picture_.probe = &probe_;
     picture_.panelBeside = [this] { return PanelBeside(); };
     picture_.drawPanel = [this](SDL_Renderer* renderer) {
         if (HostedPanel()->visible && PanelUi())
             panelUi_->Draw(*HostedPanel(), renderer);
+    };
+    picture_.preparePanel = [this](SDL_Renderer* renderer) {
+        SdlPicture::PanelNext next;
+        float left = 0;
+        if (HostedPanel()->visible && PanelUi()) {
+            next.changed = panelUi_->Build(*HostedPanel(), renderer, &left);
+            next.overFrame = left < static_cast<float>(HostedPanel()->left);
+        }
+        return next;
     };
     picture_.dropRenderer = [this] {
         if (panelUi_)
@@ -116,7 +135,7 @@ bool SdlBackend::PollEvent(Event& out)
                 window_.Sized(e.window.data1, e.window.data2);
                 picture_.ShowAgainLater();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: picture_.ShowAgainLater(); break;
+            case SDL_WINDOWEVENT_EXPOSED: picture_.Exposed(); break;
             default: break;
             }
         }

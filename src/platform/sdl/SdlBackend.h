@@ -7,6 +7,7 @@
 #include "platform/FrameFit.h"
 #include "platform/sdl/SdlBoxes.h"
 #include "platform/sdl/SdlPicture.h"
+#include "platform/sdl/SdlRasteriser.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -54,6 +55,8 @@ public:
     bool showsOnBlindVideo = false;
 
     SDL_Window* Window() const { return window_.Get(); }
+    // Whether the frame is drawn into the window's surface here, not by SDL's renderer.
+    bool PresentsOnWindowSurface() const { return picture_.OnWindowSurface(); }
     SDL_Renderer* Renderer() const { return picture_.Renderer(); }
     // Where a frame pixel's middle shows in the window, and back: the fit of the frame and its
     // inverse, through which every pointer position passes.
@@ -68,6 +71,7 @@ private:
     // Where the boxes show now.
     BoxPlace PlaceOfBoxes() const;
 
+    RendererProbe probe_;
     std::unique_ptr<ImGuiPanel> panelUi_;
     SdlWindow window_;
     SdlPicture picture_{window_};

@@ -8,9 +8,21 @@
 
 #include "platform/GameError.h"
 #include "platform/sdl/ImGuiPanel.h"
+#include "platform/sdl/SdlVersion.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace platform {
+
+namespace {
+
+// The window surfaces the frame is drawn into directly: 32 bits of 0x00RRGGBB, as X11's are.
+bool TakesWideFrame(const SDL_Surface* surface)
+{
+    return surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
 
 void SdlPicture::Open(int width, int height, bool waitVBlank)
 {
@@ -18,29 +30,64 @@ void SdlPicture::Open(int width, int height, bool waitVBlank)
     SDL_Window* window = window_.Get();
     if (!window)
         throw EGameError("The display has no window");
-    renderer_ = SDL_CreateRenderer(window, -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
+    width_ = width;
+    height_ = height;
+    waitVBlank_ = waitVBlank;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool reported = probe && probe->Done();
+    path_ = ChoosePresentPath(asked ? asked : "", reported ? probe->Report() : std::nullopt);
+    // Until the probe reports, the frames go the way that costs least where it reports nothing
+    // better; the first frame does not wait for it.
+    provisional_ = probe && !reported && !(asked && *asked);
+    if (path_ != PresentPath::WindowSurface || !OpenWindowSurface()) {
+        path_ = PresentPath::Renderer;
+        provisional_ = false;
+        OpenRenderer(waitVBlank);
+    }
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
+    nextRefresh_ = std::chrono::steady_clock::now();
+    // SDL's software renderer takes the wait for the vertical blank and never waits, nor does a
+    // window's surface: their presents are paced here at the display's rate instead, or an idle
+    // menu would present hundreds of unchanging frames a second.
+    paceHere_ = waitVBlank && (path_ == PresentPath::WindowSurface || software_);
+    scaler_.Forget();
+    redrawAll_ = true;
+    frameSmooth_ = false;
+    frameInTexture_ = false;
+    open_ = true;
+}
+
+bool SdlPicture::OpenWindowSurface()
+{
+    SDL_Window* window = window_.Get();
+    // SDL's software renderer draws on the same surface: the ground, the panel, the prompt.
+    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_ || !TakesWideFrame(SDL_GetWindowSurface(window))) {
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return false;
+    }
+    software_ = true;
+    surface_ = nullptr;
+    return true;
+}
+
+void SdlPicture::OpenRenderer(bool waitVBlank)
+{
+    renderer_ = SDL_CreateRenderer(window_.Get(), -1, waitVBlank ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
-    // SDL's software renderer takes the wait for the vertical blank and never waits: its
-    // presents are paced here at the display's rate instead, or an idle menu would present
-    // hundreds of unchanging frames a second.
-    refreshPeriod_ = {};
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
-    if (waitVBlank && software_) {
-        SDL_DisplayMode mode;
-        const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-        refreshPeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
-        nextRefresh_ = std::chrono::steady_clock::now();
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // 32 bits, which every renderer takes as it is: the frame is converted once, by the rows
+    // that changed, and never again by SDL.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     if (!texture_)
         throw EGameError(std::string("The display could not be created: ") + SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    frameSmooth_ = false;
-    frameInTexture_ = false;
-    width_ = width;
-    height_ = height;
 }
 
 void SdlPicture::Close()
@@ -57,19 +104,106 @@ void SdlPicture::Close()
         SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
     renderer_ = nullptr;
+    surface_ = nullptr;
     width_ = height_ = 0;
     frameInTexture_ = false;
+    open_ = false;
+}
+
+void SdlPicture::FollowProbe()
+{
+    if (!provisional_ || !probe || !probe->Done())
+        return;
+    provisional_ = false;
+    if (ChoosePresentPath("", probe->Report()) == PresentPath::WindowSurface)
+        return;
+    // A graphics card after all: it scales for nothing.
+    Open(width_, height_, waitVBlank_);
 }
 
 void SdlPicture::Present(const Surface& frame)
 {
-    if (!texture_ || frame.Width() != width_ || frame.Height() != height_)
+    if (!open_ || frame.Width() != width_ || frame.Height() != height_)
         return;
-    SDL_UpdateTexture(texture_, nullptr, frame.Data(), frame.Width() * static_cast<int>(sizeof(Pixel)));
-    frameInTexture_ = true;
-    ShowFrame();
-    if (refreshPeriod_.count() > 0)
+    FollowProbe();
+    scaler_.Take(frame);
+    // The editor's panel may change while the frame stays.
+    const bool same = !scaler_.AnyChanged() && !redrawAll_ && !PanelBeside();
+    if (path_ == PresentPath::WindowSurface) {
+        if (!same)
+            DrawOnSurface(false);
+    } else if (!same) {
+        UploadChangedRows();
+        ShowFrame(false);
+    }
+    if (paceHere_ || (same && waitVBlank_))
         PaceLikeVBlank();
+}
+
+void SdlPicture::UploadChangedRows()
+{
+    for (const RowRun& run : scaler_.ChangedRows()) {
+        const SDL_Rect rows{0, run.top, width_, run.bottom - run.top};
+        SDL_UpdateTexture(texture_, &rows, scaler_.Wide() + static_cast<std::size_t>(run.top) * width_,
+                          width_ * static_cast<int>(sizeof(std::uint32_t)));
+    }
+    frameInTexture_ = true;
+}
+
+void SdlPicture::DrawOnSurface(bool whole)
+{
+    SDL_Window* window = window_.Get();
+    // Whatever SDL's renderer still holds goes onto the surface before the frame does.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!TakesWideFrame(surface))
+        return;
+    // A new size makes a new surface.
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        whole = true;
+    }
+    const bool panel = PanelBeside();
+    whole = whole || redrawAll_;
+    bool withPanel = false;
+    if (panel) {
+        // An idle editor draws nothing, and a frame that changed beside a panel that did not
+        // only its changed rows; a panel that changed, or whose list is open over the frame, is
+        // drawn again with the whole frame beneath (it is not scaled there: a copy).
+        const PanelNext next = preparePanel ? preparePanel(renderer_) : PanelNext{};
+        if (!whole && !next.changed && !scaler_.AnyChanged())
+            return;
+        withPanel = whole || next.changed || next.overFrame;
+        whole = withPanel;
+    }
+    FrameFit fit;
+    if (panel)
+        fit.place = {0, 0, width_, height_};
+    else
+        fit = FitFrame(surface->w, surface->h, width_, height_);
+    if (whole) {
+        const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, ground.red, ground.green, ground.blue));
+    }
+    const FrameScaler::Drawn drawn =
+        scaler_.Draw(fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, whole);
+    frameInTexture_ = true;
+    if (withPanel && drawPanel) {
+        drawPanel(renderer_);
+        SDL_RenderFlush(renderer_);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!drawn.rows.empty()) {
+        std::vector<SDL_Rect> rects;
+        for (const RowRun& run : drawn.rows)
+            rects.push_back({drawn.left, run.top, drawn.right - drawn.left, run.bottom - run.top});
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    }
+    redrawAll_ = false;
+    shownOnce_ = true;
 }
 
 FrameFit SdlPicture::Fit(int& outW, int& outH) const
@@ -80,8 +214,13 @@ FrameFit SdlPicture::Fit(int& outW, int& outH) const
     return FitFrame(outW, outH, width_, height_);
 }
 
-void SdlPicture::ShowFrame()
+void SdlPicture::ShowFrame(bool whole)
 {
+    if (path_ == PresentPath::WindowSurface) {
+        DrawOnSurface(whole);
+        return;
+    }
+    redrawAll_ = false;
     if (PanelBeside()) {
         // The frame keeps its size at the top left and the panel sits right of it; a window made
         // larger than asked shows the panel's face beyond them.
@@ -150,7 +289,7 @@ void SdlPicture::ShowGround()
 {
     // Black where the display's picture comes; with a display open beside a panel, the panel's
     // face around it.
-    const bool panel = texture_ && PanelBeside();
+    const bool panel = open_ && PanelBeside();
     const PanelColour ground = panel ? PanelFace : PanelColour{0, 0, 0};
     SDL_SetRenderDrawColor(renderer_, ground.red, ground.green, ground.blue, 255);
     SDL_RenderClear(renderer_);
@@ -160,6 +299,7 @@ void SdlPicture::ShowGround()
         SDL_RenderFillRect(renderer_, &place);
     }
     SDL_RenderPresent(renderer_);
+    redrawAll_ = true;
     shownOnce_ = true;
 }
 
@@ -170,8 +310,8 @@ void SdlPicture::ShowAgainIfAsked()
     showAgain_ = false;
     if (!renderer_)
         return;
-    if (texture_ && frameInTexture_)
-        ShowFrame();
+    if (open_ && frameInTexture_)
+        ShowFrame(true);
     else
         ShowGround();
 }
@@ -185,10 +325,40 @@ bool SdlPicture::MakeSeen()
     // Where the display is not open, a renderer of any kind shows the ground; opening the
     // display replaces it.
     if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_.Get(), -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_.Get(), -1, 0);
     if (!renderer_)
         return false;
     ShowGround();
+    // Drawn into the window's surface before the window manager has framed and shown the window,
+    // or while it still moves it (it takes the border away as the start-up begins), the ground is
+    // lost or left in part, and the box that follows reads none of this window's events: it is
+    // drawn again at each of the window's events until they have stopped for a moment. The wait
+    // is bounded, for a window system that says nothing.
+    if (Sdl().videoShowsNothing)
+        return true;
+    const std::uint32_t id = SDL_GetWindowID(window_.Get());
+    const std::uint32_t start = SDL_GetTicks();
+    std::uint32_t lastChange = start;
+    int seen = 0;
+    while (SDL_GetTicks() - start < 1000 && (!exposed_ || SDL_GetTicks() - lastChange < 150)) {
+        SDL_PumpEvents();
+        SDL_Event events[64];
+        const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        int ours = 0;
+        for (int i = 0; i < n; ++i)
+            if (events[i].window.windowID == id) {
+                ++ours;
+                exposed_ = exposed_ || events[i].window.event == SDL_WINDOWEVENT_EXPOSED;
+            }
+        if (ours != seen) {
+            seen = ours;
+            lastChange = SDL_GetTicks();
+            ShowGround();
+        }
+        SDL_Delay(5);
+    }
     return true;
 }
 
@@ -224,9 +394,15 @@ Surface SdlPicture::ReadBack(int& width, int& height)
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_ && frameInTexture_) {
+    if (open_ && frameInTexture_) {
         const SDL_Rect place{0, 0, width_, height_};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        const Surface& last = scaler_.Frame();
+        if (SDL_Texture* frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC,
+                                                   last.Width(), last.Height())) {
+            SDL_UpdateTexture(frame, nullptr, last.Data(), last.Width() * static_cast<int>(sizeof(Pixel)));
+            SDL_RenderCopy(renderer_, frame, nullptr, &place);
+            SDL_DestroyTexture(frame);
+        }
     }
     if (wholeWindow && drawPanel)
         drawPanel(renderer_);
@@ -252,11 +428,12 @@ void SdlPicture::ShowWhole(const Surface& picture)
     SDL_RenderCopy(renderer_, whole, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     SDL_DestroyTexture(whole);
+    redrawAll_ = true;
 }
 
 Point SdlPicture::WindowToFrame(Point window) const
 {
-    if (!texture_ || PanelBeside())
+    if (!open_ || PanelBeside())
         return window;
     // Pointer positions come in the window's units, which a scaled desktop makes larger than
     // the renderer's pixels.
@@ -271,7 +448,7 @@ Point SdlPicture::WindowToFrame(Point window) const
 
 Point SdlPicture::FrameToWindow(Point frame) const
 {
-    if (!texture_ || PanelBeside())
+    if (!open_ || PanelBeside())
         return frame;
     int winW = 0, winH = 0, outW = 0, outH = 0;
     window_.Size(winW, winH);
