@@ -70,13 +70,7 @@ class_is() { xprop -id "$win" WM_CLASS | grep -q "= \"$1\", \"$1\"\$"; }
 class_is quorvin || fail "the game window's class is not quorvin: $(xprop -id "$win" WM_CLASS)"
 wait_for highlighted menu 347 || { deadline=$((deadline * 2)) && wait_for highlighted menu 347; } ||
   fail "no start menu with CHOOSE PLAYER highlighted"
-key Return
-wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
-key Return
-wait_for highlighted newplayer 366 || fail "no name entry"
-key s m o k e
-wait_for name_shown || fail "the typed name is not shown"
-key Return
+new_smoke_player
 player=$data/quorvin/Players/SMOKE.sco
 player_saved() { [ -f "$player" ]; }
 wait_for player_saved || fail "no player file at $player (the user's data folder holds: $(find "$data" | tr '\n' ' '))"

@@ -56,3 +56,15 @@ looked_white() {
   return 0
 }
 esc_reaches_splash() { [ -n "$white_at" ] && [ $((SECONDS - white_at)) -le 3 ]; }
+
+# From the start menu with CHOOSE PLAYER highlighted: NEW PLAYER, the name "smoke" and the Return
+# that makes the player. The caller has `fail`.
+new_smoke_player() {
+  key Return
+  wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
+  key Return
+  wait_for highlighted newplayer 366 || fail "no name entry"
+  key s m o k e
+  wait_for name_shown || fail "the typed name is not shown"
+  key Return
+}

@@ -34,13 +34,7 @@ wait_for splash_or_menu || fail "the splash never showed"
 # start menu would quit it).
 if splash_shown && esc_reaches_splash; then key Escape; fi
 wait_for start_menu || fail "no start menu"
-key Return
-wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
-key Return
-wait_for highlighted newplayer 366 || fail "no name entry"
-key s m o k e
-wait_for name_shown || fail "the typed name is not shown"
-key Return
+new_smoke_player
 wait_for test -f "$work/Players/SMOKE.sco" || fail "no player file"
 wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
 key Return

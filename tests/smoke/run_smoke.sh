@@ -77,13 +77,7 @@ wait_for start_menu || fail "no start menu: corner $(gpixel menu 10 10), highlig
 echo "menu corner $(gpixel menu 10 10)"
 
 # "CHOOSE PLAYER", "NEW PLAYER", a typed name, Enter: the main menu.
-key Return
-wait_for highlighted choose 104 || fail "no player list with NEW PLAYER highlighted"
-key Return
-wait_for highlighted newplayer 366 || fail "no name entry"
-key s m o k e
-wait_for name_shown || fail "the typed name is not shown"
-key Return
+new_smoke_player
 player_saved() { [ -f Players/SMOKE.sco ] && [ "$(stat -c %s Players/SMOKE.sco)" = 1604 ]; }
 wait_for player_saved || fail "no player file of 1604 bytes for the new player"
 wait_for highlighted mainmenu 257 || fail "no main menu with PLAY highlighted"
