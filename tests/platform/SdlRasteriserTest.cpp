@@ -17,6 +17,34 @@ using platform::ParseRendererReport;
 using platform::PresentPath;
 using platform::RendererReport;
 
+// Over SDL 3 a native Wayland window's surface goes through OpenGL: without a graphics driver,
+// XWayland beside the compositor is the cheaper way, unless a video driver is asked for.
+TEST(SdlRasteriser, ASoftwareRasteriserOverSdl3OnWaylandGoesToXWayland)
+{
+    using platform::VideoSession;
+    const RendererReport llvmpipe{"opengles2", true, "llvmpipe (LLVM 19.1.7, 256 bits)"};
+    const RendererReport card{"opengl", true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"};
+    struct Case {
+        const char* what;
+        VideoSession session;
+        std::optional<RendererReport> report;
+        bool asks, xwayland;
+    };
+    const Case cases[] = {
+        {"llvmpipe under Wayland with XWayland", {true, true, true, false}, llvmpipe, true, true},
+        {"a graphics card", {true, true, true, false}, card, true, false},
+        {"no report", {true, true, true, false}, std::nullopt, true, false},
+        {"SDL 2 itself, which prefers X11", {false, true, true, false}, llvmpipe, false, false},
+        {"no X server beside the compositor", {true, true, false, false}, llvmpipe, false, false},
+        {"an X session", {true, false, true, false}, llvmpipe, false, false},
+        {"a video driver asked for", {true, true, true, true}, llvmpipe, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.session.WorthAsking(), c.asks) << c.what;
+        EXPECT_EQ(platform::PreferXWayland(c.session, c.report), c.xwayland) << c.what;
+    }
+}
+
 TEST(SdlRasteriser, TheProcessorDrawsWhereTheRendererIsASoftwareRasteriser)
 {
     struct Case {

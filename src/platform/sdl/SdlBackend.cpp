@@ -20,6 +20,15 @@ SdlBackend::SdlBackend(const std::string& appId)
     // Before SDL's video starts here, while this process has no other thread.
     const char* video = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     probe_.Start(video && VideoDriverShowsNothing(video));
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    const VideoSession session{Sdl().overSdl3, named("WAYLAND_DISPLAY"), named("DISPLAY"), named("SDL_VIDEODRIVER")};
+    // A graphics context takes a third of a second at most in the probe; a probe that hangs in a
+    // driver leaves the session's own choice.
+    if (session.WorthAsking() && probe_.WaitDone(2000) && PreferXWayland(session, probe_.Report()))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's close button is one close request: SDL would follow it with a quit event of
     // its own, which asks a second time once the editor's save prompt has been cancelled.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/AsciiCase.h"
 
@@ -59,6 +60,12 @@ PresentPath ChoosePresentPath(std::string_view askedDriver, const std::optional<
     if (!report || !report->accelerated || NamesSoftwareRasteriser(report->glRenderer))
         return PresentPath::WindowSurface;
     return PresentPath::Renderer;
+}
+
+bool PreferXWayland(const VideoSession& session, const std::optional<RendererReport>& report)
+{
+    // Without a report nothing is known of the drawing, and the session's own choice stays.
+    return session.WorthAsking() && report && ChoosePresentPath("", report) == PresentPath::WindowSurface;
 }
 
 std::optional<RendererReport> ParseRendererReport(std::string_view lines)
@@ -130,6 +137,20 @@ bool RendererProbe::Done()
         Finish();
         return true;
     }
+}
+
+bool RendererProbe::WaitDone(int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!Done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{pipe_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 void RendererProbe::Finish()

@@ -32,6 +32,19 @@ enum class PresentPath {
 // processor draws.
 PresentPath ChoosePresentPath(std::string_view askedDriver, const std::optional<RendererReport>& report);
 
+// Over SDL 3, a native Wayland window's surface is drawn through OpenGL, which without a graphics
+// driver is Mesa's rasteriser again; XWayland takes the window's surface in shared memory as it
+// is. Where both are at hand and no video driver was asked for, the report is waited for before
+// SDL's video starts (`WorthAsking`), and a software rasteriser sends the game to XWayland.
+struct VideoSession {
+    bool overSdl3 = false;
+    bool wayland = false;      // WAYLAND_DISPLAY names a compositor
+    bool x = false;            // DISPLAY names an X server (XWayland beside the compositor)
+    bool driverAsked = false;  // SDL_VIDEODRIVER is set
+    bool WorthAsking() const { return overSdl3 && wayland && x && !driverAsked; }
+};
+bool PreferXWayland(const VideoSession& session, const std::optional<RendererReport>& report);
+
 // Making the report costs a graphics context, which with Mesa's rasteriser takes a third of a
 // second and leaves some 60 MB of libraries in the process: it is made in a child process, started
 // before SDL's video in the parent, while the parent starts up and shows its first frames on
@@ -49,6 +62,8 @@ public:
     bool Started() const { return pid_ > 0 || done_; }
     // Whether the report is in (or the probe ended without one); never waits.
     bool Done();
+    // The same, waiting up to `timeoutMs` for it.
+    bool WaitDone(int timeoutMs);
     // The report once Done; none where the probe failed.
     const std::optional<RendererReport>& Report() const { return report_; }
 
