@@ -41,16 +41,13 @@ running() { kill -0 "$app" 2>/dev/null; }
 # Keys for the window (the prompt is drawn inside it), sent to it: they need no focus, which the
 # window manager may be slow to give on a busy machine.
 # SDL makes its window anew when a display opens: a key sent to the one just gone fails whole
-# (BadWindow), and is sent again to the window there is now.
-press() {
+# (BadWindow), and is sent again to the shown window there is now, until the deadline.
+send_keys() {
   local w
-  for _ in 1 2 3 4 5; do
-    w=$(window_of 'Quorvin - LevelEditor')
-    [ -n "$w" ] && xdotool key --window "$w" "$@" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  fail "no editor window took the keys $*"
+  w=$(xdotool search --onlyvisible --name '^Quorvin - LevelEditor$' 2>/dev/null | tail -n1 || true)
+  [ -n "$w" ] && xdotool key --window "$w" "$@" 2>/dev/null
 }
+press() { wait_for send_keys "$@" || fail "no editor window took the keys $*"; }
 playing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 1024'; }
 editing() { xwininfo -id "$(window_of 'Quorvin - LevelEditor')" 2>/dev/null | grep -q 'Width: 792'; }
 view_lit() {
